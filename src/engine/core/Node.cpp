@@ -1,0 +1,238 @@
+#include "engine/core/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Stage.h"
+
+namespace engine {
+
+namespace {
+int nextListenerId() {
+  static int id = 0;
+  return ++id;
+}
+
+template <typename L>
+void deactivate(std::vector<std::shared_ptr<L>>& list, int id) {
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if ((*it)->id == id) {
+      (*it)->active = false;
+      list.erase(it);
+      return;
+    }
+  }
+}
+
+template <typename L>
+void deactivateAll(std::vector<std::shared_ptr<L>>& list) {
+  for (auto& l : list) l->active = false;
+  list.clear();
+}
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+  for (auto& c : children_) {
+    c->parent_ = nullptr;
+    c->setStage(nullptr);
+  }
+  deactivateAll(frameListeners_);
+  deactivateAll(touchListeners_);
+}
+
+void Node::setAlpha(double a) {
+  if (std::isnan(a)) a = 0;
+  alpha_ = std::clamp(a, 0.0, 1.0);
+}
+
+int Node::childIndex(const Node* child) const {
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (children_[i].get() == child) return static_cast<int>(i);
+  return -1;
+}
+
+bool Node::contains(const Node* n) const {
+  for (; n; n = n->parent_)
+    if (n == this) return true;
+  return false;
+}
+
+void Node::addChild(const NodePtr& child) { addChildAt(child, numChildren()); }
+
+void Node::addChildAt(const NodePtr& child, int index) {
+  if (!child || child.get() == this || child->contains(this)) return;
+  NodePtr keep = child;  // removing from the old parent may drop the last owner
+  if (child->parent_ == this) {
+    setChildIndex(child, index);
+    return;
+  }
+  if (child->parent_) child->parent_->removeChild(child.get());
+  index = std::clamp(index, 0, numChildren());
+  children_.insert(children_.begin() + index, keep);
+  keep->parent_ = this;
+  if (stage_) keep->setStage(stage_);
+}
+
+void Node::removeChild(Node* child) {
+  const int i = childIndex(child);
+  if (i < 0) return;
+  NodePtr keep = children_[static_cast<size_t>(i)];
+  children_.erase(children_.begin() + i);
+  keep->parent_ = nullptr;
+  keep->setStage(nullptr);
+  // Objects removed during a dispatch may still be running a callback.
+  if (stage_) stage_->releaseLater(keep);
+}
+
+void Node::removeChildren() {
+  while (!children_.empty()) removeChild(children_.back().get());
+}
+
+void Node::removeFromParent() {
+  if (parent_) parent_->removeChild(this);
+}
+
+void Node::setChildIndex(const NodePtr& child, int index) {
+  const int i = childIndex(child.get());
+  if (i < 0) return;
+  NodePtr keep = children_[static_cast<size_t>(i)];
+  children_.erase(children_.begin() + i);
+  index = std::clamp(index, 0, numChildren());
+  children_.insert(children_.begin() + index, keep);
+}
+
+Matrix Node::transformationMatrix() const {
+  Matrix m;
+  if (skewX == 0 && skewY == 0) {
+    if (rotation == 0) {
+      m = {scaleX, 0, 0, scaleY, x, y};
+    } else {
+      const double c = std::cos(rotation), s = std::sin(rotation);
+      m = {c * scaleX, s * scaleX, -s * scaleY, c * scaleY, x, y};
+    }
+  } else {
+    m.a = std::cos(skewY + rotation) * scaleX;
+    m.b = std::sin(skewY + rotation) * scaleX;
+    m.c = -std::sin(skewX + rotation) * scaleY;
+    m.d = std::cos(skewX + rotation) * scaleY;
+    m.tx = x;
+    m.ty = y;
+  }
+  if (pivotX != 0 || pivotY != 0) {
+    m.tx = x - (m.a * pivotX + m.c * pivotY);
+    m.ty = y - (m.b * pivotX + m.d * pivotY);
+  }
+  return m;
+}
+
+Matrix Node::transformTo(const Node* space) const {
+  if (space == this) return {};
+  Matrix m = transformationMatrix();
+  for (const Node* p = parent_; p && p != space; p = p->parent_) m = p->transformationMatrix() * m;
+  if (space && !space->contains(this)) {
+    // Not an ancestor: go through the root.
+    return space->transformTo(nullptr).inverted() * transformTo(nullptr);
+  }
+  return m;
+}
+
+void Node::boundsInto(const Matrix& toSpace, std::optional<Rect>& acc) const {
+  if (auto r = contentRect()) {
+    const Rect t = transformRect(toSpace, *r);
+    acc = acc ? unionRect(*acc, t) : t;
+  }
+  for (const auto& c : children_) c->boundsInto(toSpace * c->transformationMatrix(), acc);
+}
+
+Rect Node::bounds(const Node* space) const {
+  std::optional<Rect> acc;
+  boundsInto(transformTo(space), acc);
+  if (!acc) {
+    const Point p = transformTo(space).apply(0, 0);
+    return {p.x, p.y, 0, 0};
+  }
+  return *acc;
+}
+
+Node* Node::hitTest(Point local) {
+  if (!visible || !touchable) return nullptr;
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    Node* c = it->get();
+    const Matrix m = c->transformationMatrix();
+    if (!m.invertible()) continue;
+    if (Node* hit = c->hitTest(m.inverted().apply(local))) return hit;
+  }
+  if (auto r = contentRect(); r && r->contains(local.x, local.y)) return this;
+  return nullptr;
+}
+
+int Node::addFrameListener(FrameFn fn) {
+  auto l = std::make_shared<FrameListener>();
+  l->id = nextListenerId();
+  l->fn = std::move(fn);
+  frameListeners_.push_back(l);
+  return l->id;
+}
+
+void Node::removeFrameListener(int id) { deactivate(frameListeners_, id); }
+void Node::removeFrameListeners() { deactivateAll(frameListeners_); }
+
+bool Node::hasFrameListener(int id) const {
+  for (const auto& l : frameListeners_)
+    if (l->id == id) return true;
+  return false;
+}
+
+int Node::addTouchListener(TouchFn fn) {
+  auto l = std::make_shared<TouchListener>();
+  l->id = nextListenerId();
+  l->fn = std::move(fn);
+  touchListeners_.push_back(l);
+  return l->id;
+}
+
+void Node::removeTouchListener(int id) { deactivate(touchListeners_, id); }
+void Node::removeTouchListeners() { deactivateAll(touchListeners_); }
+
+void Node::onAddedToStage(std::function<void()> fn) {
+  addedHandlers_.push_back(std::move(fn));
+}
+
+void Node::dispose() {
+  removeFrameListeners();
+  removeTouchListeners();
+  addedHandlers_.clear();
+  removedHandler_ = nullptr;
+  for (auto& c : std::vector<NodePtr>(children_)) c->dispose();
+  removeChildren();
+}
+
+void Node::collectJoining(std::vector<NodePtr>& out) {
+  out.push_back(shared_from_this());
+  for (auto& c : children_) c->collectJoining(out);
+}
+
+void Node::setStage(Stage* s) {
+  if (stage_ == s) return;
+  if (s) {
+    // Mark the whole subtree first, then run the one-shot handlers parent
+    // first; handlers may add more children, which join on their own.
+    std::vector<NodePtr> joining;
+    collectJoining(joining);
+    for (auto& n : joining) n->stage_ = s;
+    for (auto& n : joining) {
+      if (n->stage_ != s || n->addedHandlers_.empty()) continue;
+      auto handlers = std::move(n->addedHandlers_);
+      n->addedHandlers_.clear();
+      for (auto& h : handlers) h();
+    }
+  } else {
+    stage_ = nullptr;
+    for (auto& c : children_) c->setStage(nullptr);
+    if (removedHandler_) removedHandler_();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Device facilities outside the display tree. The window app and the
+// headless runner each provide one; tests use the recorder in TestPlatform.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual double screenDensity() const { return 160; }  // dots per inch
+  // The platform's name, such as "Linux", "Android" or "iOS".
+  virtual std::string manufacturer() const { return "Linux"; }
+  // Opens an http or https address in the browser; false if refused.
+  virtual bool openURL(const std::string& url) = 0;
+  virtual void keepAwake(bool on) { (void)on; }
+  virtual void requestGarbageCollection() {}
+  virtual void exitApp() = 0;
+};
+
+// True for addresses the browser call may open: http or https, nothing else.
+bool isWebAddress(const std::string& url);
+
+}  // namespace engine

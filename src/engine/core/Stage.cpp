@@ -1,0 +1,114 @@
+#include "engine/core/Stage.h"
+
+namespace engine {
+
+Point TouchEvent::location(const Node* space) const {
+  if (!space) return stagePoint;
+  return space->globalToLocal(stagePoint);
+}
+
+bool TouchEvent::isOn(const Node* n) const { return n && n->contains(target); }
+
+Stage::Stage() {
+  frameList_.reserve(256);
+  touchList_.reserve(32);
+  bubble_.reserve(32);
+  releasePool_.reserve(64);
+}
+
+Stage::~Stage() = default;
+
+void Stage::attach() { setStage(this); }
+
+Point Stage::windowToStage(double wx, double wy) const {
+  const double s = contentScaleFactor();
+  if (s <= 0) return {0, 0};
+  return {(wx - viewport_.x) / s, (wy - viewport_.y) / s};
+}
+
+void Stage::collectFrame(Node* n) {
+  for (const auto& l : n->frameListeners()) frameList_.push_back({n->weak_from_this(), l});
+  for (const auto& c : n->children()) collectFrame(c.get());
+}
+
+void Stage::dispatchFrame() {
+  frameList_.clear();
+  collectFrame(this);
+  ++dispatchDepth_;
+  // Index loop: a callback may dispatch nothing else, but keep it robust.
+  for (size_t i = 0; i < frameList_.size(); ++i) {
+    FrameEntry& e = frameList_[i];
+    if (!e.listener->active) continue;
+    NodePtr n = e.node.lock();
+    if (!n || n->stage() != this) continue;
+    e.listener->fn();
+  }
+  --dispatchDepth_;
+  frameList_.clear();
+}
+
+Node* Stage::hitTest(Point local) {
+  if (Node* hit = Node::hitTest(local)) return hit;
+  return this;
+}
+
+void Stage::touch(int id, TouchPhase phase, Point p) {
+  NodePtr target;
+  bool beganHere = true;
+  if (phase == TouchPhase::Began) {
+    Node* hit = hitTest(p);
+    target = hit ? hit->shared_from_this() : shared_from_this();
+    touches_[id] = {target};
+  } else {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) {
+      // A touch we never saw begin: let the stage hear it, marked as such.
+      target = shared_from_this();
+      beganHere = false;
+    } else {
+      target = it->second.target.lock();
+      if (phase == TouchPhase::Ended) touches_.erase(it);
+      if (!target) return;
+    }
+  }
+
+  TouchEvent ev;
+  ev.id = id;
+  ev.phase = phase;
+  ev.stagePoint = p;
+  ev.target = target.get();
+  ev.beganOnStage = beganHere;
+
+  // Collect the bubble chain and its listeners before any of them runs.
+  const size_t chainStart = bubble_.size();
+  const size_t listStart = touchList_.size();
+  for (Node* n = target.get(); n; n = n->parent()) {
+    bubble_.push_back(n->shared_from_this());
+    for (const auto& l : n->touchListeners()) touchList_.push_back({n, l});
+  }
+  const size_t listEnd = touchList_.size();
+  ++dispatchDepth_;
+  for (size_t i = listStart; i < listEnd && !ev.stopped(); ++i) {
+    TouchEntry e = touchList_[i];
+    if (!e.listener->active) continue;
+    if (e.node != this && e.node->stage() != this) continue;
+    ev.currentTarget = e.node;
+    e.listener->fn(ev);
+  }
+  --dispatchDepth_;
+  touchList_.resize(listStart);
+  bubble_.resize(chainStart);
+}
+
+void Stage::releaseLater(NodePtr n) { releasePool_.push_back(std::move(n)); }
+
+void Stage::drainReleasePool() {
+  // Releasing may run destructors that release more.
+  while (!releasePool_.empty()) {
+    std::vector<NodePtr> pool;
+    pool.swap(releasePool_);
+    pool.clear();
+  }
+}
+
+}  // namespace engine

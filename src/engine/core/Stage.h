@@ -1,0 +1,71 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/TouchEvent.h"
+
+namespace engine {
+
+// The root of the display tree: a fixed virtual stage mapped onto a viewport
+// in window pixels. It dispatches per-frame callbacks and touches.
+class Stage : public Node {
+ public:
+  static constexpr double kWidth = 700;
+  static constexpr double kHeight = 400;
+
+  Stage();
+  ~Stage() override;
+
+  // The stage is the root: create it with make<Stage>() and call attach().
+  void attach();
+
+  void setViewport(const Rect& r) { viewport_ = r; }
+  const Rect& viewport() const { return viewport_; }
+  double contentScaleFactor() const { return viewport_.width / kWidth; }
+  Point windowToStage(double wx, double wy) const;
+
+  // Runs every per-frame callback registered when the frame starts, in tree
+  // order, skipping those removed (or whose object left the stage) since.
+  void dispatchFrame();
+
+  // Touch input in stage coordinates. The begin phase picks the target;
+  // later phases of the same touch id go to that target.
+  void touch(int id, TouchPhase phase, Point stagePoint);
+  bool touchDown(int id) const { return touches_.count(id) != 0; }
+
+  // The whole stage is hit when nothing else is.
+  Node* hitTest(Point local) override;
+  std::optional<Rect> contentRect() const override { return Rect{0, 0, kWidth, kHeight}; }
+
+  // Objects taken off the stage during a dispatch stay alive until the
+  // dispatch has finished; the app empties the pool between frames.
+  void releaseLater(NodePtr n);
+  void drainReleasePool();
+
+ private:
+  void collectFrame(Node* n);
+
+  struct FrameEntry {
+    std::weak_ptr<Node> node;
+    std::shared_ptr<FrameListener> listener;
+  };
+  struct TouchEntry {
+    Node* node;
+    std::shared_ptr<TouchListener> listener;
+  };
+  struct ActiveTouch {
+    std::weak_ptr<Node> target;
+  };
+
+  Rect viewport_{0, 0, kWidth, kHeight};
+  std::vector<FrameEntry> frameList_;
+  std::vector<TouchEntry> touchList_;
+  std::vector<NodePtr> bubble_;
+  std::unordered_map<int, ActiveTouch> touches_;
+  std::vector<NodePtr> releasePool_;
+  int dispatchDepth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+Trace::~Trace() { close(); }
+
+bool Trace::open(const std::string& path) {
+  close();
+  file_ = std::fopen(path.c_str(), "w");
+  enabled_ = file_ != nullptr;
+  return enabled_;
+}
+
+void Trace::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+void Trace::event(std::string_view type, const std::function<void(JsonObject&)>& fill) {
+  if (!enabled_) return;
+  if (!firstEvent_) events_ += ',';
+  firstEvent_ = false;
+  JsonObject o(events_);
+  o.str("type", type);
+  if (fill) fill(o);
+  o.close();
+}
+
+void Trace::endFrame(int64_t f, int64_t t) {
+  if (!enabled_) return;
+  line_.clear();
+  JsonObject o(line_);
+  o.integer("f", f).integer("t", t);
+  if (frameFields_) frameFields_(o);
+  o.raw("events", "[" + events_ + "]");
+  o.close();
+  events_.clear();
+  firstEvent_ = true;
+  if (memory_) {
+    lines_.push_back(line_);
+  } else if (file_) {
+    line_ += '\n';
+    std::fwrite(line_.data(), 1, line_.size(), file_);
+  }
+}
+
+}  // namespace engine

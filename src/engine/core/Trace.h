@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Json.h"
+
+namespace engine {
+
+// The headless trace: one JSON line per display frame. The game adds events
+// as they happen and fills the frame's own fields; the app writes the line
+// after the frame's callbacks.
+class Trace {
+ public:
+  Trace() = default;
+  ~Trace();
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
+  // Opens the output file; false if it cannot be written.
+  bool open(const std::string& path);
+  bool enabled() const { return enabled_; }
+  // Tests may capture lines in memory instead of a file.
+  void captureInMemory() { enabled_ = true; memory_ = true; }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+  // Adds an event of `type`; `fill` adds its other fields.
+  void event(std::string_view type, const std::function<void(JsonObject&)>& fill = {});
+
+  // The game supplies the frame's own fields.
+  void setFrameFields(std::function<void(JsonObject&)> fn) { frameFields_ = std::move(fn); }
+
+  // Writes the record of frame `f` at clock `t` and clears the events.
+  void endFrame(int64_t f, int64_t t);
+  void close();
+
+ private:
+  bool enabled_ = false;
+  bool memory_ = false;
+  std::FILE* file_ = nullptr;
+  std::string events_;
+  bool firstEvent_ = true;
+  std::string line_;
+  std::vector<std::string> lines_;
+  std::function<void(JsonObject&)> frameFields_;
+};
+
+}  // namespace engine
