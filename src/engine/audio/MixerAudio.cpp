@@ -1,0 +1,151 @@
+#include "engine/audio/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+constexpr int initialChannels = 32;
+
+MixerAudio* instance = nullptr;
+
+bool tryOpen() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 1024) == 0) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
+}  // namespace
+
+MixerAudio::MixerAudio(std::filesystem::path soundsDir) : dir_(std::move(soundsDir)) {
+  if (instance) throw std::logic_error("only one MixerAudio may exist at a time");
+  openDevice();
+  instance = this;
+  channels_.grow(Mix_AllocateChannels(initialChannels));
+  finished_.reserve(initialChannels);
+  draining_.reserve(initialChannels);
+  Mix_ChannelFinished(&MixerAudio::channelFinished);
+}
+
+void MixerAudio::openDevice() {
+  if (!tryOpen()) {
+    // No sound device (a server, a container): run silently rather than fail.
+    const std::string reason = SDL_GetError();
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!tryOpen())
+      throw std::runtime_error("cannot open audio, not even the dummy driver: " + std::string(SDL_GetError()));
+    SDL_Log("audio: no sound device (%s); running silently on the dummy driver", reason.c_str());
+  }
+  const char* name = SDL_GetCurrentAudioDriver();
+  driver_ = name ? name : "unknown";
+}
+
+MixerAudio::~MixerAudio() {
+  Mix_ChannelFinished(nullptr);
+  Mix_HaltChannel(-1);
+  for (auto& [name, chunk] : sounds_) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  instance = nullptr;
+}
+
+void MixerAudio::channelFinished(int channel) {
+  MixerAudio* self = instance;
+  if (!self) return;
+  std::lock_guard lock(self->finishedMutex_);
+  self->finished_.push_back(channel);
+}
+
+void MixerAudio::load(const std::string& name) {
+  // Loading again keeps the first copy: freeing it would halt its playbacks.
+  if (sounds_.contains(name)) return;
+  const std::filesystem::path file = dir_ / (name + ".wav");
+  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  if (!chunk) throw std::runtime_error("cannot load sound " + file.string() + ": " + Mix_GetError());
+  sounds_.emplace(name, chunk);
+}
+
+int MixerAudio::mixVolume(double volume) const {
+  if (muted_) return 0;
+  // The mixer reads a negative volume as a query and would keep the old one.
+  return static_cast<int>(std::lround(std::clamp(volume * master_, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
+
+void MixerAudio::applyVolumes() {
+  for (int i = 0; i < channels_.size(); ++i)
+    if (channels_.at(i).busy) Mix_Volume(i, mixVolume(channels_.at(i).volume));
+}
+
+Playback MixerAudio::play(const std::string& name, int repeats, double volume,
+                          std::function<void()> onComplete) {
+  const auto sound = sounds_.find(name);
+  if (sound == sounds_.end()) throw std::invalid_argument("sound not loaded: " + name);
+
+  // We pick the channel: one whose completion is still queued is not free.
+  int channel = channels_.findFree();
+  if (channel < 0) {
+    channel = channels_.size();
+    channels_.grow(Mix_AllocateChannels(std::max(channel * 2, initialChannels)));
+    std::lock_guard lock(finishedMutex_);
+    finished_.reserve(channels_.size());
+    draining_.reserve(channels_.size());
+  }
+  Mix_Volume(channel, mixVolume(volume));
+  if (Mix_PlayChannel(channel, sound->second, repeats) < 0) {
+    SDL_Log("audio: cannot play %s: %s", name.c_str(), Mix_GetError());
+    return {};
+  }
+  return channels_.start(channel, sound->first, volume, std::move(onComplete));
+}
+
+void MixerAudio::stop(Playback playback) {
+  if (!channels_.find(playback)) return;
+  // Halting reports the channel finished at once, unless it had just ended by
+  // itself; either way exactly one report of it is queued, and it is dropped.
+  Mix_HaltChannel(playback.channel);
+  {
+    std::lock_guard lock(finishedMutex_);
+    std::erase(finished_, playback.channel);
+  }
+  channels_.release(playback.channel);
+}
+
+void MixerAudio::setVolume(Playback playback, double volume) {
+  ChannelTable::Channel* channel = channels_.find(playback);
+  if (!channel) return;
+  channel->volume = volume;
+  Mix_Volume(playback.channel, mixVolume(volume));
+}
+
+void MixerAudio::setMuted(bool muted) {
+  muted_ = muted;
+  applyVolumes();
+}
+
+void MixerAudio::setMasterVolume(double volume) {
+  master_ = volume;
+  applyVolumes();
+}
+
+void MixerAudio::pump() {
+  {
+    std::lock_guard lock(finishedMutex_);
+    std::swap(finished_, draining_);
+  }
+  // Take every handle before running any handler: a handler may stop one of
+  // these playbacks and reuse its channel.
+  due_.clear();
+  for (int channel : draining_) due_.push_back(channels_.current(channel));
+  draining_.clear();
+  for (const Playback& playback : due_) channels_.complete(playback);
+}
+
+}  // namespace engine

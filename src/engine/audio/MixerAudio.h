@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/ChannelTable.h"
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// The SDL_mixer backend. Opens the audio device, or the silent "dummy" driver
+// when there is no sound device. Only one may exist at a time: the mixer's
+// finished-channel hook is process-wide.
+class MixerAudio : public Audio {
+public:
+  explicit MixerAudio(std::filesystem::path soundsDir);
+  ~MixerAudio() override;
+  MixerAudio(const MixerAudio&) = delete;
+  MixerAudio& operator=(const MixerAudio&) = delete;
+
+  // The SDL audio driver in use, e.g. "pulseaudio" or "dummy".
+  const std::string& driver() const { return driver_; }
+
+  // Scales every playback's volume (0..1).
+  void setMasterVolume(double volume);
+
+  void load(const std::string& name) override;
+  Playback play(const std::string& name, int repeats, double volume,
+                std::function<void()> onComplete = {}) override;
+  void stop(Playback playback) override;
+  void setVolume(Playback playback, double volume) override;
+  void setMuted(bool muted) override;
+  bool muted() const override { return muted_; }
+  void pump() override;
+
+private:
+  static void channelFinished(int channel);  // runs on the audio thread
+  void openDevice();
+  int mixVolume(double volume) const;
+  void applyVolumes();
+
+  std::filesystem::path dir_;
+  std::string driver_;
+  std::map<std::string, Mix_Chunk*> sounds_;
+  ChannelTable channels_;
+  double master_ = 1.0;
+  bool muted_ = false;
+
+  std::mutex finishedMutex_;
+  std::vector<int> finished_;  // channels, filled on the audio thread
+  std::vector<int> draining_;  // swapped with finished_ by pump()
+  std::vector<Playback> due_;
+};
+
+}  // namespace engine

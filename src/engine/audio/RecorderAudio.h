@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/ChannelTable.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The test and headless backend: plays nothing, logs every call as a line
+// such as "play snd_Bounce repeats=0 volume=1 @1033" and completes playbacks
+// on a virtual clock that the owner sets.
+class RecorderAudio : public Audio {
+public:
+  explicit RecorderAudio(std::filesystem::path soundsDir = {});
+
+  // The length of a sound whose file does not exist; a file's header wins.
+  void setLength(const std::string& name, double ms);
+  void setClock(std::int64_t ms) { now_ = ms; }
+  std::int64_t clock() const { return now_; }
+
+  const std::vector<std::string>& log() const { return log_; }
+  void clearLog() { log_.clear(); }
+
+  void load(const std::string& name) override;
+  Playback play(const std::string& name, int repeats, double volume,
+                std::function<void()> onComplete = {}) override;
+  void stop(Playback playback) override;
+  void setVolume(Playback playback, double volume) override;
+  void setMuted(bool muted) override;
+  bool muted() const override { return muted_; }
+  void pump() override;
+
+private:
+  struct Timing {
+    double endsAt = 0;
+    std::uint64_t order = 0;  // start order, to break ties between equal ends
+  };
+
+  void record(const std::string& line);
+  std::string nameOf(Playback playback);
+
+  std::filesystem::path dir_;
+  std::map<std::string, double> givenLengths_;
+  std::map<std::string, double> sounds_;  // loaded sounds and their lengths
+  ChannelTable channels_;
+  std::vector<Timing> timings_;  // per channel
+  std::vector<Playback> due_;    // reused by pump()
+  std::uint64_t started_ = 0;
+  std::int64_t now_ = 0;
+  bool muted_ = false;
+  std::vector<std::string> log_;
+};
+
+}  // namespace engine

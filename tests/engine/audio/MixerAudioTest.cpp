@@ -1,0 +1,137 @@
+#include "engine/audio/MixerAudio.h"
+
+#include "TestWav.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// The real backend on the silent driver, so the tests need no sound device.
+class MixerAudioTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+  MixerAudioTest() {
+    test::writeTone(dir.path() / "snd_Short.wav", 80);
+    test::writeTone(dir.path() / "snd_Long.wav", 3000);
+    audio.load("snd_Short");
+    audio.load("snd_Long");
+  }
+
+  // Pumps until `done` holds, for at most a few seconds.
+  bool pumpUntil(const std::function<bool()>& done) {
+    const Uint64 deadline = SDL_GetTicks64() + 4000;
+    while (!done()) {
+      if (SDL_GetTicks64() > deadline) return false;
+      SDL_Delay(5);
+      audio.pump();
+    }
+    return true;
+  }
+
+  test::TempDir dir;
+  MixerAudio audio{dir.path()};
+};
+
+TEST_F(MixerAudioTest, RunsOnTheDummyDriver) { EXPECT_EQ(audio.driver(), "dummy"); }
+
+TEST_F(MixerAudioTest, PlaybackCompletesInPumpOnly) {
+  bool completed = false;
+  audio.play("snd_Short", 0, 1, [&] { completed = true; });
+  SDL_Delay(300);
+  EXPECT_FALSE(completed);  // the audio thread only queues it
+  ASSERT_TRUE(pumpUntil([&] { return completed; }));
+}
+
+TEST_F(MixerAudioTest, StoppedPlaybackDoesNotComplete) {
+  bool longCompleted = false;
+  bool shortCompleted = false;
+  Playback tune = audio.play("snd_Long", 0, 1, [&] { longCompleted = true; });
+  audio.play("snd_Short", 2, 1, [&] { shortCompleted = true; });
+  audio.stop(tune);
+  EXPECT_EQ(Mix_Playing(tune.channel), 0);
+  ASSERT_TRUE(pumpUntil([&] { return shortCompleted; }));
+  SDL_Delay(100);
+  audio.pump();
+  EXPECT_FALSE(longCompleted);
+}
+
+// The halt's report of the stopped sound must not pass for the end of the
+// next sound on that channel.
+TEST_F(MixerAudioTest, StoppedChannelReusedAtOnceDoesNotCompleteEarly) {
+  Playback tune = audio.play("snd_Long", 0, 1);
+  audio.stop(tune);
+  bool completed = false;
+  Playback fresh = audio.play("snd_Short", 3, 1, [&] { completed = true; });
+  ASSERT_EQ(fresh.channel, tune.channel);
+  audio.pump();
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(Mix_Playing(fresh.channel), 1);
+  ASSERT_TRUE(pumpUntil([&] { return completed; }));
+}
+
+TEST_F(MixerAudioTest, RepeatsEndLater) {
+  std::vector<int> order;
+  audio.play("snd_Short", 3, 1, [&] { order.push_back(3); });
+  audio.play("snd_Short", 0, 1, [&] { order.push_back(0); });
+  ASSERT_TRUE(pumpUntil([&] { return order.size() == 2; }));
+  EXPECT_EQ(order, (std::vector<int>{0, 3}));
+}
+
+TEST_F(MixerAudioTest, StaleHandleDoesNotReachTheSoundNowOnItsChannel) {
+  bool done = false;
+  Playback old = audio.play("snd_Short", 0, 1, [&] { done = true; });
+  ASSERT_TRUE(pumpUntil([&] { return done; }));
+
+  done = false;
+  Playback fresh = audio.play("snd_Short", 1, 0.5, [&] { done = true; });
+  ASSERT_EQ(fresh.channel, old.channel);  // the case that matters: the channel was reused
+  audio.stop(old);
+  audio.setVolume(old, 0);
+  EXPECT_EQ(Mix_Playing(fresh.channel), 1);
+  EXPECT_EQ(Mix_Volume(fresh.channel, -1), MIX_MAX_VOLUME / 2);
+  ASSERT_TRUE(pumpUntil([&] { return done; }));
+}
+
+TEST_F(MixerAudioTest, VolumeMuteAndMasterReachTheChannel) {
+  Playback tune = audio.play("snd_Long", 0, 1);
+  audio.setVolume(tune, 0.5);
+  EXPECT_EQ(Mix_Volume(tune.channel, -1), 64);
+  audio.setVolume(tune, -3e-16);  // where a fade by 0.01 steps from 0.5 ends
+  EXPECT_EQ(Mix_Volume(tune.channel, -1), 0);
+  audio.setVolume(tune, 1);
+  audio.setMasterVolume(0.25);
+  EXPECT_EQ(Mix_Volume(tune.channel, -1), 32);
+  audio.setMuted(true);
+  EXPECT_EQ(Mix_Volume(tune.channel, -1), 0);
+  audio.setMuted(false);
+  EXPECT_EQ(Mix_Volume(tune.channel, -1), 32);
+}
+
+TEST_F(MixerAudioTest, GrowsChannelsWhenAllAreBusy) {
+  std::vector<Playback> playbacks;
+  for (int i = 0; i < 40; ++i) playbacks.push_back(audio.play("snd_Long", 0, 1));
+  for (const Playback& p : playbacks) EXPECT_EQ(Mix_Playing(p.channel), 1) << p.channel;
+  EXPECT_GE(Mix_AllocateChannels(-1), 40);
+}
+
+TEST_F(MixerAudioTest, MissingSoundNamesTheFile) {
+  try {
+    audio.load("snd_Missing");
+    FAIL() << "loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("snd_Missing.wav"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(audio.play("snd_Missing", 0, 1), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace engine
