@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/Record.h"
+
+namespace engine {
+
+// Local key-value storage: named records, one file each in a folder.
+class Storage {
+ public:
+  explicit Storage(std::filesystem::path folder);
+
+  // Record names become file names, so only [A-Za-z0-9_-]+ is accepted;
+  // anything else throws std::invalid_argument. The same name opened again
+  // gives the same record, with its changes.
+  Record& open(std::string_view name);
+
+  static bool isValidName(std::string_view name);
+  std::filesystem::path fileFor(std::string_view name) const;
+
+ private:
+  std::filesystem::path folder_;
+  std::map<std::string, std::unique_ptr<Record>, std::less<>> records_;
+};
+
+}  // namespace engine

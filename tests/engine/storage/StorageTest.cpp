@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/storage/Storage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "storage-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path recordFile() const { return engine::Storage(folder_).fileFor("skhp"); }
+
+  void writeRaw(const std::string& bytes) const {
+    std::ofstream(recordFile(), std::ios::binary | std::ios::trunc) << bytes;
+  }
+  static std::string readRaw(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::vector<fs::path> keptAside() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      if (entry.path().filename().string().starts_with("skhp.rec.damaged-")) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  // A fresh Storage, as after a restart.
+  std::optional<std::string> readBack(const std::string& key) const {
+    engine::Storage storage(folder_);
+    return storage.open("skhp").get(key);
+  }
+
+  fs::path folder_;
+};
+
+// Runs `body` in a forked child and returns its exit status.
+int runInChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(StorageTest, RecordSurvivesRestartWithAnyBytes) {
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"datarecord", "12.5"},
+      {"lines\nand\ttabs\r", "value\nwith\n\nnewlines\tand tabs"},
+      {"back\\slash \\x41", "\\\\ \\x0a looks escaped"},
+      {std::string("nul\0byte", 8), std::string("\0\x01\x7f\xff", 4)},
+      {"höhe ☁", "日本語 ✈"},
+      {"", ""},
+  };
+  {
+    engine::Storage storage(folder_);
+    engine::Record& record = storage.open("skhp");
+    for (const auto& [key, value] : entries) ASSERT_FALSE(record.set(key, value));
+    // A later value replaces an earlier one; no commit: set() alone must persist.
+    ASSERT_FALSE(record.set("datarecord", "40"));
+    EXPECT_EQ(&storage.open("skhp"), &record);
+  }
+  engine::Storage restarted(folder_);
+  engine::Record& record = restarted.open("skhp");
+  for (const auto& [key, value] : entries) {
+    EXPECT_EQ(record.get(key), key == "datarecord" ? "40" : value) << key;
+  }
+  EXPECT_EQ(record.get("missing"), std::nullopt);
+  EXPECT_FALSE(record.commit());
+  EXPECT_EQ(readBack("datarecord"), "40");
+  EXPECT_TRUE(keptAside().empty());
+}
+
+TEST_F(StorageTest, DamagedFileReadsAsAbsentKeys) {
+  {
+    engine::Storage storage(folder_);
+    engine::Record& record = storage.open("skhp");
+    ASSERT_FALSE(record.set("datarecord", "123.46"));
+    ASSERT_FALSE(record.set("other", "a\tb"));
+  }
+  const std::string good = readRaw(recordFile());
+
+  std::vector<std::pair<std::string, std::string>> damaged = {
+      {"empty", ""},
+      {"garbage", "not a record at all\n"},
+      {"trailing junk", good + "x"},
+      {"doubled", good + good},
+      {"bad escape", "record v1\ndatarecord\t\\q\ncrc32 00000000\n"},
+  };
+  for (std::size_t cut = 0; cut < good.size(); ++cut) {
+    damaged.emplace_back("cut at " + std::to_string(cut), good.substr(0, cut));
+  }
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string flipped = good;
+      flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
+      damaged.emplace_back("byte " + std::to_string(i) + " bit " + std::to_string(bit), flipped);
+    }
+  }
+  for (const auto& [label, bytes] : damaged) {
+    writeRaw(bytes);
+    engine::Storage storage(folder_);
+    engine::Record& record = storage.open("skhp");
+    EXPECT_EQ(record.get("datarecord"), std::nullopt) << label;
+    EXPECT_EQ(record.get("other"), std::nullopt) << label;
+  }
+}
+
+TEST_F(StorageTest, DamagedFileIsKeptAsideOnceBeforeBeingReplaced) {
+  writeRaw("first damage");
+  {
+    engine::Storage storage(folder_);
+    engine::Record& record = storage.open("skhp");
+    EXPECT_EQ(readRaw(recordFile()), "first damage");  // reading alone changes nothing
+    ASSERT_FALSE(record.set("datarecord", "1"));
+    ASSERT_FALSE(record.set("datarecord", "2"));
+    ASSERT_FALSE(record.commit());
+  }
+  ASSERT_EQ(keptAside().size(), 1u);
+  EXPECT_EQ(readRaw(keptAside()[0]), "first damage");
+  EXPECT_EQ(readBack("datarecord"), "2");
+
+  // Damaged again within the same second: a second copy, the first untouched.
+  writeRaw("second damage");
+  {
+    engine::Storage storage(folder_);
+    ASSERT_FALSE(storage.open("skhp").set("datarecord", "3"));
+  }
+  const auto kept = keptAside();
+  ASSERT_EQ(kept.size(), 2u);
+  std::vector<std::string> contents = {readRaw(kept[0]), readRaw(kept[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first damage", "second damage"}));
+  EXPECT_EQ(readBack("datarecord"), "3");
+}
+
+TEST_F(StorageTest, WriteErrorsAreReportedAndLeaveTheOldFile) {
+  {
+    engine::Storage storage(folder_);
+    ASSERT_FALSE(storage.open("skhp").set("datarecord", "old"));
+  }
+  const std::string before = readRaw(recordFile());
+
+  // Disk full, as seen by the writer: a file size limit makes write() fail.
+  const int status = runInChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{512, 512};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    engine::Storage storage(folder_);
+    engine::Record& record = storage.open("skhp");
+    const bool failed = bool(record.set("datarecord", std::string(4096, 'n')));
+    const bool keptInMemory = record.get("datarecord") == std::string(4096, 'n');
+    return failed && keptInMemory && record.commit() ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(readRaw(recordFile()), before);
+  EXPECT_FALSE(fs::exists(recordFile().string() + ".tmp"));
+
+  // A folder that cannot exist: its path is taken by a regular file.
+  const fs::path blocked = folder_ / "blocked";
+  std::ofstream(blocked) << "file";
+  engine::Storage storage(blocked / "inner");
+  engine::Record& record = storage.open("skhp");
+  EXPECT_TRUE(record.set("datarecord", "1"));
+  EXPECT_TRUE(record.commit());
+  EXPECT_EQ(record.get("datarecord"), "1");
+}
+
+TEST(StorageNames, OnlyPlainNamesAreAccepted) {
+  engine::Storage storage(::testing::TempDir());
+  for (const char* name : {"", ".", "..", "../skhp", "a/b", "/etc/passwd", "skhp.rec", "a b", "höhe", "a\\b"}) {
+    EXPECT_THROW(storage.open(name), std::invalid_argument) << name;
+  }
+  for (const char* name : {"skhp", "Save_Slot-2", "0"}) {
+    EXPECT_TRUE(engine::Storage::isValidName(name)) << name;
+  }
+  EXPECT_THROW(storage.open(std::string("sk\0hp", 5)), std::invalid_argument);
+}
+
+// The value a writer stores on its n-th write: big enough that a kill often
+// lands mid-write, and self-checking.
+std::string valueFor(std::uint64_t n) { return std::to_string(n) + ":" + std::string(32 * 1024, char('a' + n % 26)); }
+
+std::optional<std::uint64_t> counterOf(const std::string& value) {
+  const std::size_t colon = value.find(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  const std::uint64_t n = std::stoull(value.substr(0, colon));
+  return value == valueFor(n) ? std::optional(n) : std::nullopt;
+}
+
+TEST_F(StorageTest, KilledWriterLeavesTheOldOrTheNewRecord) {
+  // Kills are spread over about three writes, however fast this machine is.
+  std::chrono::steady_clock::duration writeTime{};
+  {
+    engine::Storage storage(folder_);
+    engine::Record& record = storage.open("skhp");
+    const auto before = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) ASSERT_FALSE(record.set("datarecord", valueFor(0)));
+    writeTime = (std::chrono::steady_clock::now() - before) / 5;
+  }
+  std::mt19937 random(20240501);
+  std::uniform_int_distribution<std::int64_t> delayNanos(0, 3 * std::chrono::nanoseconds(writeTime).count());
+  std::uint64_t stored = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < 200; ++round) {
+    int confirmations[2];
+    ASSERT_EQ(::pipe(confirmations), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(confirmations[0]);
+      ::alarm(10);  // never outlive a stuck parent
+      engine::Storage storage(folder_);
+      engine::Record& record = storage.open("skhp");
+      std::uint64_t n = counterOf(record.get("datarecord").value_or("")).value_or(0);
+      // The first message says the writer is running, so the kill delay
+      // does not depend on how long fork() takes.
+      if (::write(confirmations[1], &n, sizeof n) != sizeof n) ::_exit(3);
+      for (;;) {
+        ++n;
+        if (record.set("datarecord", valueFor(n))) ::_exit(2);
+        // Tells the parent this write returned: it must survive the kill.
+        if (::write(confirmations[1], &n, sizeof n) != sizeof n) ::_exit(3);
+      }
+    }
+    ::close(confirmations[1]);
+    std::uint64_t message = 0;
+    ASSERT_EQ(::read(confirmations[0], &message, sizeof message), ssize_t(sizeof message));
+    ASSERT_EQ(message, stored);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(delayNanos(random)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer failed, status " << status;
+
+    std::uint64_t confirmed = stored;
+    while (::read(confirmations[0], &message, sizeof message) == sizeof message) confirmed = message;
+    ::close(confirmations[0]);
+
+    const std::optional<std::string> value = readBack("datarecord");
+    ASSERT_TRUE(value.has_value()) << "round " << round;
+    const std::optional<std::uint64_t> n = counterOf(*value);
+    ASSERT_TRUE(n.has_value()) << "round " << round << ": broken value";
+    // The last confirmed write, or the one in flight when the kill came.
+    ASSERT_GE(*n, confirmed) << "round " << round;
+    ASSERT_LE(*n, confirmed + 1) << "round " << round;
+    stored = *n;
+  }
+  EXPECT_GT(stored, 0u);
+  EXPECT_TRUE(keptAside().empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+}  // namespace
