@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One texture of an atlas: a pixel rectangle on a page, baked at `density`
+// pixels per stage unit.
+struct AtlasRegion {
+    std::string name;
+    int page = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    double density = 1.0;
+    int line = 0;  // where it was read, for error messages; 0 when built in code
+};
+
+// The text map written next to the page images of an atlas folder:
+//
+//   # comment
+//   page <file>                                  (pages numbered from 0 in order)
+//   tex <name> <page> <x> <y> <w> <h> <density>
+//
+// Written by the atlas packer, read by the loader.
+struct AtlasMap {
+    static constexpr const char* fileName = "atlas.map";
+
+    std::vector<std::string> pages;
+    std::vector<AtlasRegion> regions;
+
+    // `source` is how errors name the file.
+    static AtlasMap parse(std::istream& in, const std::string& source);
+    static AtlasMap read(const std::filesystem::path& file, const std::string& source);
+
+    void write(std::ostream& out) const;
+};
+
+}  // namespace engine
