@@ -1,0 +1,39 @@
+#include "engine/app/FrameLoop.h"
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecorderAudio.h"
+#include "engine/core/Stage.h"
+
+namespace engine {
+
+void FrameLoop::handleInput(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Down:
+      stage_.touch(e.touchId, TouchPhase::Began, {e.x, e.y});
+      break;
+    case InputEvent::Kind::Up:
+      stage_.touch(e.touchId, TouchPhase::Ended, {e.x, e.y});
+      break;
+    case InputEvent::Kind::Key:
+      if (onKey) onKey(e);
+      break;
+    case InputEvent::Kind::Clock:
+      break;
+  }
+}
+
+void FrameLoop::runFrame(int64_t frame, int64_t clockMs, const std::vector<InputEvent>& input, bool layerRunning) {
+  rt_.clock.set(clockMs);
+  // The recorder completes sounds on the same clock as the timers.
+  if (auto* rec = dynamic_cast<RecorderAudio*>(rt_.audio)) rec->setClock(clockMs);
+  rt_.timers.fireDue();
+  if (rt_.audio) rt_.audio->pump();
+  if (rt_.assets && rt_.assets->loading()) rt_.assets->step();
+  for (const InputEvent& e : input) handleInput(e);
+  if (layerRunning) stage_.dispatchFrame();
+  stage_.drainReleasePool();
+  if (layerRunning) rt_.trace.endFrame(frame, clockMs);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/app/InputEvent.h"
+
+namespace engine {
+
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An input script or a recording: one event a line,
+//   FRAME down X Y | FRAME up X Y     a touch in stage coordinates
+//   FRAME key back                    the back key
+//   FRAME key NAME down|up            a keyboard key
+//   FRAME clock MS                    the clock reading of a recorded frame
+//   seed N                            the recorded seed
+// Lines starting with '#' and blank lines are ignored; anything else is an
+// error naming the line.
+struct InputScript {
+  std::vector<InputEvent> events;  // in file order, grouped by frame when played
+  std::optional<uint64_t> seed;
+  bool hasClock = false;
+
+  static InputScript parse(std::istream& in, const std::string& source);
+  static InputScript read(const std::string& path);
+
+  // The events of one frame (not clock lines), in file order.
+  std::vector<InputEvent> frameEvents(int64_t frame) const;
+  // The recorded clock of a frame, if the script holds one.
+  std::optional<int64_t> clockOf(int64_t frame) const;
+  int64_t lastFrame() const;
+};
+
+// Writes the line for one event in the same format.
+std::string formatInputEvent(const InputEvent& e);
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/app/Options.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace engine {
+
+namespace {
+template <typename T>
+bool toInt(const std::string& s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
+                                          const std::vector<std::string>& gameFlags) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& v) -> bool {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--seed") {
+      uint64_t s;
+      if (!value(v) || !toInt(v, s)) return "--seed needs a whole number";
+      o.seed = s;
+    } else if (a == "--frames") {
+      int64_t n;
+      if (!value(v) || !toInt(v, n) || n < 0) return "--frames needs a whole number";
+      o.frames = n;
+    } else if (a == "--input") {
+      if (!value(o.inputFile)) return "--input needs a file";
+    } else if (a == "--trace") {
+      if (!value(o.traceFile)) return "--trace needs a file";
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) return "--record needs a file";
+    } else if (a == "--data") {
+      if (!value(o.dataDir)) return "--data needs a folder";
+    } else if (a == "--screenshot") {
+      if (!value(v)) return "--screenshot needs FRAME:FILE.png";
+      const auto colon = v.find(':');
+      int64_t f;
+      if (colon == std::string::npos || !toInt(v.substr(0, colon), f) || f < 0 || colon + 1 >= v.size())
+        return "--screenshot needs FRAME:FILE.png, not '" + v + "'";
+      o.screenshots.push_back({f, v.substr(colon + 1)});
+    } else if (a == "--size") {
+      if (!value(v)) return "--size needs WxH";
+      const auto x = v.find('x');
+      int w, h;
+      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 1 || h < 1 ||
+          w > 16384 || h > 16384)
+        return "--size needs WxH, not '" + v + "'";
+      o.width = w;
+      o.height = h;
+    } else if (std::find(gameFlags.begin(), gameFlags.end(), a) != gameFlags.end()) {
+      o.extra.push_back(a);
+      // A game flag given as "--flag=value" or "--flag value" is the game's to read.
+      if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) o.extra.push_back(argv[++i]);
+    } else {
+      return "unknown option '" + a + "' (see --help)";
+    }
+  }
+  if (!o.headless && (o.frames || !o.inputFile.empty() || !o.traceFile.empty() || !o.screenshots.empty()))
+    return "--frames, --input, --trace and --screenshot need --headless";
+  if (o.headless && !o.recordFile.empty()) return "--record is for the windowed game";
+  return std::nullopt;
+}
+
+std::string Options::usage(const std::string& program) {
+  return "usage: " + program +
+         " [options]\n"
+         "  --help                 show this help\n"
+         "  --version              show the version\n"
+         "  --record FILE          record this session (seed, clock and input) for a headless replay\n"
+         "  --data DIR             keep the stored records in DIR\n"
+         "  --seed N               seed of the random numbers\n"
+         "headless runs (no window, no sound device):\n"
+         "  --headless [--frames N] [--input FILE] [--trace FILE] [--screenshot N:FILE.png]... [--size WxH]\n"
+         "  --input FILE           touches and keys by frame: 'FRAME down X Y', 'FRAME up X Y', 'FRAME key back'\n"
+         "  --trace FILE           one JSON line per frame\n"
+         "  --screenshot N:FILE    a PNG of frame N (repeatable)\n"
+         "  --size WxH             the screen size in pixels (default 1280x720)\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Command-line options of the app, windowed or headless.
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  std::optional<uint64_t> seed;
+  std::optional<int64_t> frames;
+  std::string inputFile;
+  std::string traceFile;
+  std::string recordFile;
+  std::vector<std::pair<int64_t, std::string>> screenshots;  // frame, PNG file
+  int width = 1280, height = 720;
+  std::string dataDir;  // where records are stored; empty: the user's folder
+  std::vector<std::string> extra;  // options the game handles itself
+
+  // Returns an error message, or nothing when the options are fine.
+  static std::optional<std::string> parse(int argc, char** argv, Options& out,
+                                          const std::vector<std::string>& gameFlags = {});
+  static std::string usage(const std::string& program);
+};
+
+}  // namespace engine

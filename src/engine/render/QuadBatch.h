@@ -1,0 +1,33 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+// Collects textured quads and draws each run that shares one SDL_Texture with
+// a single SDL_RenderGeometry call. The buffers only ever grow, so a warm
+// frame allocates nothing.
+class QuadBatch {
+ public:
+  QuadBatch(SDL_Renderer* renderer, RenderStats& stats) : renderer_(renderer), stats_(stats) {}
+
+  // A local rectangle drawn through `m`; `uv` in normalised texture
+  // coordinates.
+  void add(SDL_Texture* texture, const Matrix& m, const SDL_FRect& local, const SDL_FRect& uv,
+           SDL_Color color);
+  void flush();
+
+ private:
+  SDL_Renderer* renderer_;
+  RenderStats& stats_;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;  // the quad pattern, kept longer than needed
+};
+
+}  // namespace engine

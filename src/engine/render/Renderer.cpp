@@ -1,0 +1,103 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Stage.h"
+#include "engine/display/Image.h"
+#include "engine/display/TextField.h"
+#include "engine/render/RenderError.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Renderer* checked(SDL_Renderer* r) {
+  if (!r) throw RenderError(std::string("cannot create a renderer: ") + SDL_GetError());
+  return r;
+}
+
+std::string nameOf(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(r, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+// Premultiplied alpha needs a custom blend mode, which the software
+// renderer lacks.
+AlphaMode detectAlphaMode(SDL_Renderer* r) {
+  SDL_Texture* probe = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!probe) throw RenderError(std::string("cannot create a texture: ") + SDL_GetError());
+  const bool premultiplied = SDL_SetTextureBlendMode(probe, blendModeFor(AlphaMode::Premultiplied)) == 0;
+  SDL_DestroyTexture(probe);
+  return premultiplied ? AlphaMode::Premultiplied : AlphaMode::Straight;
+}
+
+double longerAxis(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer)
+    : sdl_(checked(renderer)),
+      driverName_(nameOf(renderer)),
+      mode_(detectAlphaMode(renderer)),
+      textures_(renderer, mode_, stats_),
+      text_(mode_),
+      batch_(renderer, stats_) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::handleEvent(const SDL_Event& e) {
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+    textures_.clear();
+    text_.dropTextures();
+  }
+}
+
+void Renderer::render(const Stage& stage) {
+  stats_ = {};
+  text_.beginFrame();
+  SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(sdl_.get());
+  const Rect& v = stage.viewport();
+  const Matrix toWindow{v.width / Stage::kWidth, 0, 0, v.height / Stage::kHeight, v.x, v.y};
+  drawNode(stage, toWindow, 1);
+  batch_.flush();
+}
+
+void Renderer::render(const Stage& stage, const Node* overlay) {
+  render(stage);
+  if (!overlay) return;
+  drawNode(*overlay, Matrix{}, 1);
+  batch_.flush();
+}
+
+void Renderer::drawNode(const Node& n, const Matrix& parent, double parentAlpha) {
+  if (!n.visible || n.alpha() <= 0) return;
+  const Matrix m = parent * n.transformationMatrix();
+  const double alpha = parentAlpha * n.alpha();
+  if (const auto* image = dynamic_cast<const Image*>(&n))
+    drawImage(*image, m, alpha);
+  else if (const auto* quad = dynamic_cast<const Quad*>(&n))
+    drawQuad(*quad, m, alpha);
+  else if (const auto* field = dynamic_cast<const TextField*>(&n))
+    text_.draw(*field, m, alpha, batch_, textures_);
+  for (const NodePtr& child : n.children()) drawNode(*child, m, alpha);
+}
+
+void Renderer::drawImage(const Image& image, const Matrix& m, double alpha) {
+  const Texture* t = image.texture().get();
+  if (!t || !t->page || !t->page->surface || t->region.w <= 0 || t->region.h <= 0) return;
+  const double pixelsPerTexel = longerAxis(m) * t->width / t->region.w;
+  const TextureCache::Source src = textures_.lookup(*t, image.smoothing, pixelsPerTexel);
+  const SDL_FRect local{0, 0, static_cast<float>(image.textureWidth()),
+                        static_cast<float>(image.textureHeight())};
+  batch_.add(src.texture, m, local, src.uv, vertexColor(image.color, alpha, mode_));
+}
+
+void Renderer::drawQuad(const Quad& quad, const Matrix& m, double alpha) {
+  const SDL_FRect local{0, 0, static_cast<float>(quad.w), static_cast<float>(quad.h)};
+  batch_.add(textures_.white(), m, local, SDL_FRect{0, 0, 1, 1}, vertexColor(quad.color, alpha, mode_));
+}
+
+}  // namespace engine

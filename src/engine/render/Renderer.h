@@ -1,0 +1,66 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+class Node;
+class Stage;
+class Image;
+class Quad;
+
+// Draws a stage's display tree with SDL_RenderGeometry: the viewport maps
+// stage units to target pixels, transforms and opacity multiply down the
+// tree, and hidden or fully transparent objects skip their subtree.
+class Renderer {
+ public:
+  // Takes ownership of `renderer`.
+  explicit Renderer(SDL_Renderer* renderer);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears the whole target to black (the letterbox) and draws the stage.
+  void render(const Stage& stage);
+  // The same, then `overlay` (an ordinary display list in target pixels,
+  // drawn above the stage) when given.
+  void render(const Stage& stage, const Node* overlay);
+  void present() { SDL_RenderPresent(sdl_.get()); }
+
+  // A lost device or lost render targets drop every texture; they are made
+  // again from the pages' pixels when next drawn.
+  void handleEvent(const SDL_Event& e);
+
+  const RenderStats& stats() const { return stats_; }
+  const std::string& driverName() const { return driverName_; }
+  AlphaMode alphaMode() const { return mode_; }
+  SDL_Renderer* sdl() const { return sdl_.get(); }
+
+ private:
+  struct SdlRendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  };
+
+  void drawNode(const Node& n, const Matrix& parent, double parentAlpha);
+  void drawImage(const Image& image, const Matrix& m, double alpha);
+  void drawQuad(const Quad& quad, const Matrix& m, double alpha);
+
+  std::unique_ptr<SDL_Renderer, SdlRendererDeleter> sdl_;
+  std::string driverName_;
+  AlphaMode mode_;
+  RenderStats stats_;
+  TextureCache textures_;
+  TextRenderer text_;
+  QuadBatch batch_;
+};
+
+}  // namespace engine

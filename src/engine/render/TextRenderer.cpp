@@ -1,0 +1,87 @@
+#include "engine/render/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/TextField.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+void TextRenderer::beginFrame() {
+  ++frame_;
+  while (caches_.size() > kMaxCaches) {
+    auto oldest = std::min_element(caches_.begin(), caches_.end(),
+                                   [](const Entry& a, const Entry& b) { return a.lastUsed < b.lastUsed; });
+    caches_.erase(oldest);
+  }
+}
+
+void TextRenderer::dropTextures() {
+  for (Entry& e : caches_) e.cache->dropTexture();
+}
+
+GlyphCache& TextRenderer::cacheFor(int face, int px) {
+  for (Entry& e : caches_)
+    if (e.face == face && e.px == px) {
+      e.lastUsed = frame_;
+      return *e.cache;
+    }
+  caches_.push_back({face, px, frame_, std::make_unique<GlyphCache>(fonts_.open(face, px), px, mode_)});
+  return *caches_.back().cache;
+}
+
+void TextRenderer::draw(const TextField& field, const Matrix& world, double alpha, QuadBatch& batch,
+                        TextureCache& textures) {
+  if (field.text().empty() || field.fontSize <= 0) return;
+  const double worldScale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
+  const int px = std::min(kMaxPixelSize, static_cast<int>(std::lround(field.fontSize * worldScale)));
+  if (px < 1) return;
+  GlyphCache& cache = cacheFor(fonts_.faceFor(field.font, field.bold), px);
+
+  // Lay out in the cache's pixels; `k` of them make one local unit.
+  const double k = px / field.fontSize;
+  const double boxW = field.boxWidth * k, boxH = field.boxHeight * k;
+  layout_.layout(field.text(), cache, static_cast<int>(std::floor(boxW)));
+  if (cache.textureStale()) batch.flush();
+  SDL_Texture* texture = cache.texture(textures);
+
+  Matrix m = world * Matrix{1 / k, 0, 0, 1 / k, 0, 0};
+  // Unrotated text at its own size: put every glyph on whole pixels.
+  const bool snap = m.b == 0 && m.c == 0 && std::fabs(m.a - 1) < 0.02 && std::fabs(m.d - 1) < 0.02;
+  if (snap) m = {1, 0, 0, 1, std::round(m.tx), std::round(m.ty)};
+  const auto place = [snap](double v) { return snap ? std::floor(v) : v; };
+
+  const auto& lines = layout_.lines();
+  const int lineHeight = cache.lineHeight();
+  const double total = static_cast<double>(lineHeight) * static_cast<double>(lines.size());
+  const double top = field.vAlign == VAlign::Top      ? 0
+                     : field.vAlign == VAlign::Center ? (boxH - total) / 2
+                                                      : boxH - total;
+  const SDL_Color color = vertexColor(field.color, alpha, mode_);
+  for (size_t li = 0; li < lines.size(); ++li) {
+    const TextLayout::Line& line = lines[li];
+    const double left = field.hAlign == HAlign::Left     ? 0
+                        : field.hAlign == HAlign::Center ? (boxW - line.width) / 2
+                                                         : boxW - line.width;
+    const float x0 = static_cast<float>(place(left));
+    const float baseline =
+        static_cast<float>(place(top) + static_cast<double>(li) * lineHeight + cache.baseline());
+    for (int i = line.first; i < line.first + line.count; ++i) {
+      const TextLayout::Glyph& lg = layout_.glyphs()[static_cast<size_t>(i)];
+      const GlyphCache::Glyph& g = cache.glyph(lg.cp);
+      if (g.rect.w == 0) continue;
+      const SDL_FRect r{x0 + static_cast<float>(lg.x + g.ox), baseline + static_cast<float>(g.oy),
+                        static_cast<float>(g.rect.w), static_cast<float>(g.rect.h)};
+      batch.add(texture, m, r, cache.uv(g.rect), color);
+    }
+    if (field.underline && line.width > 0) {
+      const SDL_FRect r{x0, baseline + static_cast<float>(cache.underlineOffset()),
+                        static_cast<float>(line.width), static_cast<float>(cache.underlineThickness())};
+      batch.add(texture, m, r, cache.whiteUv(), color);
+    }
+  }
+}
+
+}  // namespace engine

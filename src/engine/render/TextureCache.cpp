@@ -1,0 +1,116 @@
+#include "engine/render/TextureCache.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/assets/Texture.h"
+#include "engine/render/RenderError.h"
+
+namespace engine {
+
+SDL_Texture* TextureCache::upload(SDL_Surface* s, bool smoothing) {
+  // Every surface handed here is RGBA32 already, so one texture format serves
+  // pages and the glyph atlases alike (which are later updated in place).
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+  if (!t) throw RenderError(std::string("cannot create a texture: ") + SDL_GetError());
+  SDL_SetTextureBlendMode(t, blendModeFor(mode_));
+  SDL_SetTextureScaleMode(t, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const SDL_Rect all{0, 0, s->w, s->h};
+  update(t, s, all);
+  return t;
+}
+
+void TextureCache::update(SDL_Texture* t, SDL_Surface* s, const SDL_Rect& r) {
+  const auto* p = static_cast<const uint8_t*>(s->pixels) + r.y * s->pitch + r.x * 4;
+  SDL_UpdateTexture(t, &r, p, s->pitch);
+  ++stats_.uploads;
+}
+
+SDL_Texture* TextureCache::white() {
+  if (!white_) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!s) throw RenderError(std::string("cannot allocate a surface: ") + SDL_GetError());
+    *static_cast<uint32_t*>(s->pixels) = 0xffffffffu;
+    white_ = upload(s.get(), false);
+  }
+  return white_;
+}
+
+TextureCache::Page& TextureCache::pageFor(const TexturePage& p) {
+  Page& page = pages_[p.id];
+  if (page.page != &p) {
+    for (Level& l : page.levels) {
+      if (l.smooth) SDL_DestroyTexture(l.smooth);
+      if (l.sharp) SDL_DestroyTexture(l.sharp);
+    }
+    page.levels.clear();
+    page.levels.emplace_back();
+    page.levels[0].w = p.surface->w;
+    page.levels[0].h = p.surface->h;
+    page.page = &p;
+  }
+  return page;
+}
+
+int TextureCache::levelFor(Page& page, double pixelsPerTexel) {
+  if (!(pixelsPerTexel > 0) || pixelsPerTexel > 0.5) return 0;
+  int level = std::min(kMaxLevel, static_cast<int>(std::floor(std::log2(1 / pixelsPerTexel))));
+  // Build the missing half-size copies, each from the one above it.
+  while (static_cast<int>(page.levels.size()) <= level) {
+    const Level& above = page.levels.back();
+    if (above.w == 1 && above.h == 1) break;
+    SurfacePtr base;
+    const SDL_Surface* from = above.pixels.get();
+    if (!from) {
+      base = preparePixels(page.page->surface, mode_);
+      from = base.get();
+    }
+    Level next;
+    next.pixels = halvePixels(from, mode_);
+    next.w = next.pixels->w;
+    next.h = next.pixels->h;
+    page.levels.push_back(std::move(next));
+  }
+  return std::min(level, static_cast<int>(page.levels.size()) - 1);
+}
+
+SDL_Texture* TextureCache::textureFor(Page& page, int level, bool smoothing) {
+  Level& l = page.levels[static_cast<size_t>(level)];
+  SDL_Texture*& t = smoothing ? l.smooth : l.sharp;
+  if (!t) {
+    if (l.pixels) {
+      t = upload(l.pixels.get(), smoothing);
+    } else {
+      // Level 0 is prepared from the page's own pixels whenever it is needed.
+      SurfacePtr prepared = preparePixels(page.page->surface, mode_);
+      t = upload(prepared.get(), smoothing);
+    }
+  }
+  return t;
+}
+
+TextureCache::Source TextureCache::lookup(const Texture& t, bool smoothing, double pixelsPerTexel) {
+  Page& page = pageFor(*t.page);
+  const int level = smoothing ? levelFor(page, pixelsPerTexel) : 0;
+  const Level& l = page.levels[static_cast<size_t>(level)];
+  const float shrink = static_cast<float>(1 << level);
+  const float w = static_cast<float>(l.w) * shrink, h = static_cast<float>(l.h) * shrink;
+  Source s;
+  s.texture = textureFor(page, level, smoothing);
+  s.uv = {t.region.x / w, t.region.y / h, t.region.w / w, t.region.h / h};
+  return s;
+}
+
+void TextureCache::clear() {
+  for (auto& [id, page] : pages_) {
+    for (Level& l : page.levels) {
+      if (l.smooth) SDL_DestroyTexture(l.smooth);
+      if (l.sharp) SDL_DestroyTexture(l.sharp);
+    }
+  }
+  pages_.clear();
+  if (white_) SDL_DestroyTexture(white_);
+  white_ = nullptr;
+}
+
+}  // namespace engine

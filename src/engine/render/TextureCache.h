@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderStats.h"
+#include "engine/render/TexturePixels.h"
+
+namespace engine {
+
+struct Texture;
+struct TexturePage;
+
+// The SDL textures of one renderer: atlas pages uploaded on first use, their
+// half-size copies for zoomed-out smooth images, and a white pixel for
+// rectangles. Everything can be dropped and is uploaded again on demand
+// (after a lost device).
+class TextureCache {
+ public:
+  static constexpr int kMaxLevel = 6;
+
+  TextureCache(SDL_Renderer* renderer, AlphaMode mode, RenderStats& stats)
+      : renderer_(renderer), mode_(mode), stats_(stats) {}
+  ~TextureCache() { clear(); }
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  struct Source {
+    SDL_Texture* texture = nullptr;
+    SDL_FRect uv{};
+  };
+
+  // The texture and normalised region that draw `t`; `pixelsPerTexel` is the
+  // image's on-screen scale, which picks the mip level when smoothing.
+  Source lookup(const Texture& t, bool smoothing, double pixelsPerTexel);
+
+  SDL_Texture* white();
+
+  // Uploads an RGBA32 surface, already in this cache's alpha mode, as a
+  // texture with the matching blend mode; the caller owns the texture.
+  SDL_Texture* upload(SDL_Surface* s, bool smoothing);
+  // Copies a rectangle of `s` into `t` again.
+  void update(SDL_Texture* t, SDL_Surface* s, const SDL_Rect& r);
+
+  AlphaMode alphaMode() const { return mode_; }
+
+  void clear();
+
+ private:
+  struct Level {
+    SurfacePtr pixels;  // kept for levels above 0 so the next level can be built
+    int w = 0, h = 0;
+    SDL_Texture* smooth = nullptr;
+    SDL_Texture* sharp = nullptr;
+  };
+  struct Page {
+    const TexturePage* page = nullptr;
+    std::vector<Level> levels;
+  };
+
+  Page& pageFor(const TexturePage& p);
+  SDL_Texture* textureFor(Page& page, int level, bool smoothing);
+  int levelFor(Page& page, double pixelsPerTexel);
+
+  SDL_Renderer* renderer_;
+  AlphaMode mode_;
+  RenderStats& stats_;
+  std::unordered_map<int, Page> pages_;
+  SDL_Texture* white_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "engine/core/Stage.h"
+#include "engine/display/Image.h"
+#include "engine/display/TextField.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/RenderError.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TexturePixels.h"
+#include "engine/render/demo/DemoScene.h"
+
+namespace engine {
+namespace {
+
+using test::pixelAt;
+
+std::shared_ptr<TexturePage> solidPage(int id, uint32_t argb, int w = 32, int h = 16) {
+  return demo::makePage(id, w, h, [argb](int, int) { return argb; });
+}
+
+// A stage at half size (350 x 200 pixels) on black.
+class RendererTest : public testing::Test {
+ protected:
+  RendererTest() : headless_(350, 200), stage_(make<Stage>()) {
+    stage_->attach();
+    stage_->setViewport({0, 0, 350, 200});
+  }
+  SDL_Surface* draw() {
+    headless_.render(*stage_);
+    return headless_.pixels();
+  }
+  const RenderStats& stats() { return headless_.renderer().stats(); }
+
+  HeadlessRenderer headless_;
+  std::shared_ptr<Stage> stage_;
+  std::shared_ptr<TexturePage> white_ = solidPage(1, 0xffffffff);
+  std::shared_ptr<const Texture> whiteTex_ = demo::makeTexture(white_, {0, 0, 32, 16}, "white");
+};
+
+struct CornerCase {
+  const char* name;
+  double parentX, parentY, parentRotation, parentScale;
+  double x, y, pivotX, pivotY, scaleX, scaleY, rotation, skewX, skewY;
+};
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererCorners : public RendererTest, public testing::WithParamInterface<CornerCase> {};
+
+// Just inside each corner is lit and just outside is dark, at the corners the
+// node's own transform gives.
+TEST_P(RendererCorners, CornersLandWhereTheTransformSays) {
+  const CornerCase& c = GetParam();
+  stage_->setViewport({10, 6, 350, 200});  // offset: the viewport moves everything
+  auto parent = make<Node>();
+  parent->x = c.parentX, parent->y = c.parentY, parent->rotation = c.parentRotation;
+  parent->setScale(c.parentScale);
+  auto img = make<Image>(whiteTex_);
+  img->x = c.x, img->y = c.y, img->pivotX = c.pivotX, img->pivotY = c.pivotY;
+  img->scaleX = c.scaleX, img->scaleY = c.scaleY, img->rotation = c.rotation;
+  img->skewX = c.skewX, img->skewY = c.skewY;
+  parent->addChild(img);
+  stage_->addChild(parent);
+  SDL_Surface* s = draw();
+
+  Point corners[4];
+  const Point local[4] = {{0, 0}, {32, 0}, {32, 16}, {0, 16}};
+  for (int i = 0; i < 4; ++i) {
+    const Point p = img->localToGlobal(local[i]);
+    corners[i] = {10 + p.x * 0.5, 6 + p.y * 0.5};
+  }
+  for (int i = 0; i < 4; ++i) {
+    // Step along both edges that meet at the corner: inwards, then outwards.
+    const Point& p = corners[i];
+    const Point& next = corners[(i + 1) % 4];
+    const Point& prev = corners[(i + 3) % 4];
+    const double l1 = std::hypot(next.x - p.x, next.y - p.y), l2 = std::hypot(prev.x - p.x, prev.y - p.y);
+    const double ux = (next.x - p.x) / l1 + (prev.x - p.x) / l2,
+                 uy = (next.y - p.y) / l1 + (prev.y - p.y) / l2;
+    const auto probe = [&](double d) {
+      return pixelAt(s, static_cast<int>(std::floor(p.x + ux * d)),
+                     static_cast<int>(std::floor(p.y + uy * d)));
+    };
+    EXPECT_GT(probe(3).r, 200) << c.name << " inside corner " << p.x << "," << p.y;
+    EXPECT_LT(probe(-3).r, 50) << c.name << " outside corner " << p.x << "," << p.y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, RendererCorners,
+    testing::Values(CornerCase{"plain", 0, 0, 0, 1, 100, 100, 0, 0, 3, 2, 0, 0, 0},
+                    CornerCase{"rotatedPivoted", 0, 0, 0, 1, 300, 200, 16, 8, 4, 3, 0.6, 0, 0},
+                    CornerCase{"skewed", 0, 0, 0, 1, 200, 150, 16, 8, 5, 4, 0, 0.5, -0.3},
+                    CornerCase{"nested", 350, 200, -0.4, 1.5, 0, 0, 16, 8, 2.5, 1.5, 0.8, 0.2, 0.1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OpacityCase {
+  const char* name;
+  double parentAlpha, childAlpha;
+  bool parentVisible;
+  int expected;  // red channel of white at that opacity over black
+  int quads;
+};
+void PrintTo(const OpacityCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererOpacity : public RendererTest, public testing::WithParamInterface<OpacityCase> {};
+
+TEST_P(RendererOpacity, MultipliesDownTheTreeAndHiddenSkipsChildren) {
+  const OpacityCase& c = GetParam();
+  auto parent = make<Node>();
+  parent->setAlpha(c.parentAlpha);
+  parent->visible = c.parentVisible;
+  auto child = make<Node>();
+  child->setAlpha(c.childAlpha);
+  auto quad = make<Quad>(100, 100, 0xffffff);
+  child->addChild(quad);
+  parent->addChild(child);
+  stage_->addChild(parent);
+  SDL_Surface* s = draw();
+  EXPECT_NEAR(pixelAt(s, 25, 25).r, c.expected, 2) << c.name;
+  EXPECT_EQ(stats().quads, c.quads) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RendererOpacity,
+                         testing::Values(OpacityCase{"opaque", 1, 1, true, 255, 1},
+                                         OpacityCase{"halfOfHalf", 0.5, 0.5, true, 64, 1},
+                                         OpacityCase{"childOnly", 1, 0.25, true, 64, 1},
+                                         OpacityCase{"hiddenParent", 1, 1, false, 0, 0},
+                                         OpacityCase{"transparentParent", 0, 1, true, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, TintMultipliesThePicture) {
+  auto page = solidPage(2, 0xff80ff40);
+  auto img = make<Image>(demo::makeTexture(page, {0, 0, 32, 16}, "p"));
+  img->color = 0x808080;
+  img->setScale(4);
+  stage_->addChild(img);
+  const test::Rgb c = pixelAt(draw(), 20, 10);
+  EXPECT_NEAR(c.r, 0x80 * 0x80 / 255, 2);
+  EXPECT_NEAR(c.g, 0xff * 0x80 / 255, 2);
+  EXPECT_NEAR(c.b, 0x40 * 0x80 / 255, 2);
+}
+
+struct BatchCase {
+  const char* name;
+  const char* draws;  // a: page 1, b: page 2, A: another region of page 1, q: rectangle, s: page 1 sharp
+  int calls;
+};
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererBatching : public RendererTest, public testing::WithParamInterface<BatchCase> {};
+
+// Consecutive draws from one SDL texture share one SDL_RenderGeometry call.
+TEST_P(RendererBatching, OneCallPerRunOfOneTexture) {
+  const BatchCase& c = GetParam();
+  auto otherPage = solidPage(2, 0xff0000ff);
+  auto other = demo::makeTexture(otherPage, {0, 0, 32, 16}, "b");
+  auto region = demo::makeTexture(white_, {0, 0, 8, 8}, "A");
+  // A background rectangle first, so a run of pictures is a texture change.
+  stage_->addChild(make<Quad>(700, 400, 0x000000));
+  int i = 0;
+  for (const char* d = c.draws; *d; ++d, ++i) {
+    NodePtr n;
+    if (*d == 'q') {
+      n = make<Quad>(10, 10, 0x00ff00);
+    } else {
+      auto img = make<Image>(*d == 'b' ? other : *d == 'A' ? region : whiteTex_);
+      img->smoothing = *d != 's';
+      n = img;
+    }
+    n->x = (i % 20) * 30, n->y = (i / 20) * 30;
+    stage_->addChild(n);
+  }
+  draw();
+  EXPECT_EQ(stats().geometryCalls, c.calls) << c.name;
+  EXPECT_EQ(stats().quads, i + 1) << c.name;  // and the background
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererBatching,
+    testing::Values(BatchCase{"manyOfOnePage", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 2},
+                    BatchCase{"regionsOfOnePage", "aAaAaA", 2}, BatchCase{"pagesAlternate", "abab", 5},
+                    BatchCase{"rectanglesBatchToo", "qqqq", 1}, BatchCase{"rectangleBetween", "aqa", 4},
+                    BatchCase{"sharpIsAnotherTexture", "aas", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, LostDeviceUploadsEverythingAgain) {
+  auto img = make<Image>(whiteTex_);
+  img->setScale(4);
+  stage_->addChild(img);
+  auto text = make<TextField>(300, 60, "Reset", "Arial Black", 30, 0xffffff);
+  text->y = 100;
+  stage_->addChild(text);
+  draw();
+  EXPECT_GT(stats().uploads, 0);
+  const std::vector<uint32_t> before(static_cast<uint32_t*>(headless_.pixels()->pixels),
+                                     static_cast<uint32_t*>(headless_.pixels()->pixels) + 350 * 200);
+  draw();
+  EXPECT_EQ(stats().uploads, 0);
+  SDL_Event e{};
+  e.type = SDL_RENDER_DEVICE_RESET;
+  headless_.renderer().handleEvent(e);
+  SDL_Surface* s = draw();
+  EXPECT_GE(stats().uploads, 2);  // the page and the glyph atlas
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), static_cast<uint32_t*>(s->pixels)));
+}
+
+TEST_F(RendererTest, ShrunkSmoothPicturesAverageInsteadOfAliasing) {
+  // One-pixel stripes drawn at an eighth of their size.
+  auto stripes = demo::makePage(3, 256, 256, [](int x, int) { return x % 2 ? 0xffffffffu : 0xff000000u; });
+  auto tex = demo::makeTexture(stripes, {0, 0, 256, 256}, "stripes");
+  auto smooth = make<Image>(tex);
+  smooth->setScale(0.25);
+  auto sharp = make<Image>(tex);
+  sharp->setScale(0.25);
+  sharp->x = 200;
+  sharp->smoothing = false;
+  stage_->addChild(smooth);
+  stage_->addChild(sharp);
+  SDL_Surface* s = draw();
+  for (int x = 8; x < 24; ++x) EXPECT_NEAR(pixelAt(s, x, 16).r, 128, 24) << x;
+  for (int x = 108; x < 124; ++x) {
+    const int v = pixelAt(s, x, 16).r;
+    EXPECT_TRUE(v == 0 || v == 255) << x << ": " << v;
+  }
+}
+
+TEST(TexturePixels, HalvingKeepsEdgeColoursOfStraightAlpha) {
+  // An opaque red pixel beside transparent black ones stays red, not dark.
+  for (AlphaMode mode : {AlphaMode::Straight, AlphaMode::Premultiplied}) {
+    auto page = demo::makePage(1, 2, 2, [](int x, int y) { return x == 0 && y == 0 ? 0xffff0000u : 0u; });
+    SurfacePtr prepared = preparePixels(page->surface, mode);
+    SurfacePtr half = halvePixels(prepared.get(), mode);
+    const auto* p = static_cast<const uint8_t*>(half->pixels);
+    EXPECT_EQ(half->w, 1);
+    EXPECT_NEAR(p[3], 64, 1);
+    EXPECT_NEAR(p[0], mode == AlphaMode::Straight ? 255 : 64, 1);
+    EXPECT_EQ(p[1], 0);
+  }
+}
+
+TEST(HeadlessRenderer, UnwritableScreenshotNamesTheFile) {
+  HeadlessRenderer h(16, 16);
+  auto stage = make<Stage>();
+  stage->attach();
+  h.render(*stage);
+  const std::string path = "/nonexistent-dir/shot.png";
+  try {
+    h.saveScreenshot(path);
+    FAIL() << "no error";
+  } catch (const RenderError& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace engine

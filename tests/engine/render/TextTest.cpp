@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AllocationCounter.h"
+#include "RenderTestSupport.h"
+#include "engine/core/Stage.h"
+#include "engine/display/TextField.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/RenderError.h"
+#include "engine/render/demo/DemoScene.h"
+
+namespace engine {
+namespace {
+
+using test::litBox;
+
+class TextTest : public testing::Test {
+ protected:
+  TextTest() : headless_(700, 400), stage_(make<Stage>()) { stage_->attach(); }
+  std::shared_ptr<TextField> add(const std::string& s, double size, double x = 100, double y = 100) {
+    auto t = make<TextField>(400, 200, s, "Arial Black", size, 0xffffff);
+    t->x = x, t->y = y;
+    stage_->addChild(t);
+    return t;
+  }
+  SDL_Surface* draw() {
+    headless_.render(*stage_);
+    return headless_.pixels();
+  }
+
+  HeadlessRenderer headless_;
+  std::shared_ptr<Stage> stage_;
+};
+
+struct AlignCase {
+  HAlign h;
+  VAlign v;
+};
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << int(c.h) << "/" << int(c.v); }
+
+class TextAlignment : public TextTest, public testing::WithParamInterface<AlignCase> {};
+
+// The inked box sits against the field's edge (or in its middle) for each
+// alignment: box at (100, 100), 400 x 200.
+TEST_P(TextAlignment, PlacesTheTextInItsBox) {
+  auto t = add("HHHH", 40);
+  t->hAlign = GetParam().h;
+  t->vAlign = GetParam().v;
+  const SDL_Rect ink = litBox(draw());
+  ASSERT_GT(ink.w, 60);
+  const double left = ink.x - 100, right = 500 - (ink.x + ink.w);
+  const double top = ink.y - 100, bottom = 300 - (ink.y + ink.h);
+  switch (GetParam().h) {
+    case HAlign::Left:
+      EXPECT_LT(left, 6);
+      break;
+    case HAlign::Right:
+      EXPECT_LT(right, 6);
+      break;
+    case HAlign::Center:
+      EXPECT_NEAR(left, right, 6);
+      break;
+  }
+  // The line box is taller than the capitals: allow for ascent and descent.
+  switch (GetParam().v) {
+    case VAlign::Top:
+      EXPECT_LT(top, 14);
+      break;
+    case VAlign::Bottom:
+      EXPECT_LT(bottom, 14);
+      break;
+    case VAlign::Center:
+      EXPECT_NEAR(top, bottom, 10);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextAlignment,
+                         testing::Values(AlignCase{HAlign::Left, VAlign::Top},
+                                         AlignCase{HAlign::Center, VAlign::Center},
+                                         AlignCase{HAlign::Right, VAlign::Bottom},
+                                         AlignCase{HAlign::Left, VAlign::Bottom},
+                                         AlignCase{HAlign::Right, VAlign::Top}));
+
+// Magnified text is rasterised at its on-screen size, not scaled up: size 10
+// in a container at scale 4 draws the very pixels of size 40.
+TEST_F(TextTest, MagnifiedTextIsRasterisedAtScreenSize) {
+  auto big = add("Sky 42", 40, 0, 0);
+  big->hAlign = HAlign::Left, big->vAlign = VAlign::Top;
+  SDL_Surface* s = draw();
+  const std::vector<uint32_t> direct(static_cast<uint32_t*>(s->pixels),
+                                     static_cast<uint32_t*>(s->pixels) + 700 * 400);
+  stage_->removeChildren();
+  auto holder = make<Node>();
+  holder->setScale(4);
+  stage_->addChild(holder);
+  auto small = make<TextField>(100, 50, "Sky 42", "Arial Black", 10, 0xffffff);
+  small->hAlign = HAlign::Left, small->vAlign = VAlign::Top;
+  holder->addChild(small);
+  s = draw();
+  EXPECT_TRUE(std::equal(direct.begin(), direct.end(), static_cast<uint32_t*>(s->pixels)));
+}
+
+TEST_F(TextTest, WrapsAndUnderlinesEachLine) {
+  auto t = add("one two three four five six", 30);
+  t->hAlign = HAlign::Left, t->vAlign = VAlign::Top;
+  const SDL_Rect oneLine = litBox(draw());
+  t->boxWidth = 150;
+  const SDL_Rect wrapped = litBox(draw());
+  EXPECT_LE(wrapped.x + wrapped.w, 250);
+  EXPECT_GT(wrapped.h, oneLine.h * 5 / 2);  // three lines
+
+  t->underline = true;
+  t->setText("under");
+  SDL_Surface* s = draw();
+  const SDL_Rect ink = litBox(s);
+  // The bottom row of the ink is the underline: lit across the word.
+  int lit = 0;
+  for (int x = ink.x; x < ink.x + ink.w; ++x) lit += test::pixelAt(s, x, ink.y + ink.h - 1).r > 128;
+  EXPECT_GT(lit, ink.w * 9 / 10);
+}
+
+TEST_F(TextTest, ChangingTextWithCachedGlyphsAllocatesNothing) {
+  // The demo scene: pictures, rectangles and text, with a score line added.
+  auto scene = demo::buildDemoScene();
+  auto t = make<TextField>(300, 40, "Score: 0123456789", "Arial Black", 24, 0xffffff);
+  scene->addChild(t);
+  headless_.render(*scene);
+  headless_.render(*scene);
+  const long before = test::allocations();
+  for (const char* s : {"Score: 42", "Score: 9876", "Score: 1234567"}) {
+    t->setText(s);
+    headless_.render(*scene);
+  }
+  EXPECT_EQ(test::allocations(), before);
+}
+
+TEST(FontLibrary, MissingFontFileIsNamed) {
+  try {
+    FontLibrary fonts({"/nonexistent-fonts"});
+    FAIL() << "no error";
+  } catch (const RenderError& e) {
+    const std::string msg = e.what();
+    EXPECT_NE(msg.find(FontLibrary::kFaceFile), std::string::npos) << msg;
+    EXPECT_NE(msg.find("/nonexistent-fonts"), std::string::npos) << msg;
+  }
+}
+
+}  // namespace
+}  // namespace engine
