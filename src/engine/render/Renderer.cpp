@@ -61,8 +61,13 @@ void Renderer::render(const Stage& stage) {
   SDL_RenderClear(sdl_.get());
   const Rect& v = stage.viewport();
   const Matrix toWindow{v.width / Stage::kWidth, 0, 0, v.height / Stage::kHeight, v.x, v.y};
+  // Nothing of the stage spills into the letterbox or the banner strip.
+  const SDL_Rect clip{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
+                      static_cast<int>(std::lround(v.width)), static_cast<int>(std::lround(v.height))};
+  SDL_RenderSetClipRect(sdl_.get(), &clip);
   drawNode(stage, toWindow, 1);
   batch_.flush();
+  SDL_RenderSetClipRect(sdl_.get(), nullptr);
 }
 
 void Renderer::render(const Stage& stage, const Node* overlay) {

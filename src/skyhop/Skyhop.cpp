@@ -1,0 +1,130 @@
+#include "skyhop/Skyhop.h"
+
+#include <algorithm>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Runtime.h"
+#include "engine/display/Image.h"
+#include "skyhop/screens/GameManager.h"
+#include "skyhop/screens/ScreenManager.h"
+#include "skyhop/screens/Startling.h"
+
+namespace skyhop {
+
+namespace {
+constexpr const char* kStartUpPicture = "gr_Startup.png";
+}
+
+Skyhop::Skyhop(engine::AppHost& host, int lv) : lv(lv), host_(host) {
+  // The window or headless host has set up the screen itself (30 frames per
+  // second, landscape, no automatic scaling); only staying awake is asked here.
+  if (engine::Platform* platform = engine::Runtime::current().platform) platform->keepAwake(true);
+  ATS();
+}
+
+Skyhop::~Skyhop() {
+  host_.onResize = nullptr;
+  host_.onActivate = nullptr;
+  host_.onDeactivate = nullptr;
+  host_.onKey = nullptr;
+  host_.onExit = nullptr;
+  if (startling_) {
+    if (launchListener_ != 0) startling_->removeFrameListener(launchListener_);
+    startling_->removeFromParent();
+  }
+  if (startUpImg) startUpImg->removeFromParent();
+}
+
+void Skyhop::ATS() {
+  showStartUpPicture();
+
+  engine::Stage& stage = host_.stage();
+  stage.setViewport({0, 0, engine::Stage::kWidth, engine::Stage::kHeight});
+  startling_ = engine::make<Startling>();
+  startling_->onAssetsReady = [this] { removeSplash(); };
+  stage.addChild(startling_);
+  host_.startLayer();
+
+  host_.onResize = [this] { onResize(); };
+  host_.onActivate = [this] { host_.startLayer(); };
+  host_.onDeactivate = [this] { host_.stopLayer(); };
+  host_.onExit = [this] { closeApplication(); };
+
+  if (lv == 0) {
+    const engine::Platform* platform = engine::Runtime::current().platform;
+    const double density = platform ? platform->screenDensity() : 160;
+    bannerSize = kBannerPoints * (density / 160);
+  }
+  host_.onKey = [this](engine::Key key) { keyDown(key); };
+  initAnalytics();
+}
+
+void Skyhop::showStartUpPicture() {
+  // The picture is loaded on its own, before the atlases, so it covers the
+  // screen while they load.
+  engine::AssetLoader& assets = *engine::Runtime::current().assets;
+  assets.enqueue(".");
+  assets.loadQueue({});
+  while (assets.step()) {
+  }
+  assets.require({kStartUpPicture});
+  auto picture = engine::make<engine::Image>(assets.texture(kStartUpPicture));
+  // Drawn over the stage's 700 x 400 units whatever its pixel density.
+  picture->scaleX = engine::Stage::kWidth / picture->textureWidth();
+  picture->scaleY = engine::Stage::kHeight / picture->textureHeight();
+  startUpImg = engine::make<engine::Node>();
+  startUpImg->addChild(picture);
+  host_.overlay().addChild(startUpImg);
+}
+
+engine::Rect Skyhop::fitViewport(double W, double H, int lv, double bannerSize) {
+  if (lv == 0) H = H - bannerSize;
+  const double s = std::min(H / 400, W / 700);
+  const double x = (W - 700 * s) / 2;
+  const double y = lv == 0 ? 0 : (H - 400 * s) / 2;
+  return {x, y, 700 * s, 400 * s};
+}
+
+void Skyhop::onResize() {
+  const engine::Rect v = fitViewport(host_.screenWidth(), host_.screenHeight(), lv, bannerSize);
+  const double s = v.width / 700;
+  startUpImg->setScale(s);
+  startUpImg->x = v.x;
+  startUpImg->y = v.y;
+  host_.stage().setViewport(v);
+}
+
+void Skyhop::keyDown(engine::Key key) {
+  if (key != engine::Key::Back) return;
+  if (engine::Platform* platform = engine::Runtime::current().platform) platform->exitApp();
+}
+
+void Skyhop::closeApplication() {}
+
+void Skyhop::removeSplash() { startUpImg->removeFromParent(); }
+
+// Analytics have no desktop layer yet; nothing is sent.
+void Skyhop::initAnalytics() {}
+
+void Skyhop::launchWhenReady(double power, double angle) {
+  pendingLaunch_ = Launch{power, angle};
+  // Startling's frame callback runs before any of the game screen's, as the
+  // gauge's own would.
+  if (launchListener_ == 0) launchListener_ = startling_->addFrameListener([this] { directLaunch(); });
+}
+
+void Skyhop::directLaunch() {
+  ScreenManager* screens = startling_->screenManager.get();
+  if (!pendingLaunch_ || !screens || !screens->gameManager) return;
+  GameManager& game = *screens->gameManager;
+  if (game.launched()) return;
+  if (!game.worldBuilt()) game.startGame();
+  const Launch launch = *pendingLaunch_;
+  pendingLaunch_.reset();
+  startling_->removeFrameListener(launchListener_);
+  launchListener_ = 0;
+  game.launchIt(launch.power, launch.angle);
+}
+
+}  // namespace skyhop

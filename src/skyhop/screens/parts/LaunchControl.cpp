@@ -1,0 +1,192 @@
+#include "skyhop/screens/parts/LaunchControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Stage.h"
+#include "engine/core/TouchEvent.h"
+#include "engine/display/Image.h"
+#include "skyhop/screens/GameManager.h"
+#include "skyhop/screens/parts/animations/Anim_Launch.h"
+#include "skyhop/utils/SoundManager.h"
+#include "skyhop/utils/SpriteManager.h"
+
+namespace skyhop {
+
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180;
+
+// Nearest whole number, halves up.
+double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
+}  // namespace
+
+LaunchControl::LaunchControl(GameManager& gm) : gm(gm) {
+  forgetTouches();
+  onAddedToStage([this] { ATS(); });
+  // Taken off the world (by launchIt, or a direct launch): nothing may fire.
+  onRemovedFromStage([this] {
+    stopListening();
+    stopTimer();
+  });
+}
+
+LaunchControl::~LaunchControl() {
+  stopListening();
+  stopTimer();
+}
+
+void LaunchControl::dispose() {
+  stopListening();
+  stopTimer();
+  timer.reset();
+  launchAnimation.reset();
+  launcher.reset();
+  arrow.reset();
+  fill.reset();
+  press.reset();
+  release.reset();
+  engine::Node::dispose();
+}
+
+int LaunchControl::arrowDegrees(double t) {
+  const double a = roundHalfUp(std::fmod(t * rate1, 180));
+  return static_cast<int>(std::min(a, 180 - a) - 90);
+}
+
+double LaunchControl::fillScale(double t) {
+  const double b = roundHalfUp(std::fmod(t * rate2, 200));
+  return std::min(b, 200 - b) / 100;
+}
+
+double LaunchControl::arrowRotation() const { return arrow ? arrow->rotation : 0; }
+double LaunchControl::fillLevel() const { return fill ? fill->scaleX : 0; }
+bool LaunchControl::pressShown() const { return press && press->visible; }
+bool LaunchControl::releaseShown() const { return release && release->visible; }
+
+void LaunchControl::ATS() {
+  engine::Runtime& rt = engine::Runtime::current();
+  gm.soundManager->playPutoLoop();
+
+  launchAnimation = engine::make<Anim_Launch>(
+      *gm.spriteManager, *gm.soundManager, [this] { animationEnd(); }, *gm.back_Effects);
+  launchAnimation->x = 450;
+  launchAnimation->y = 400;
+
+  buildGauge();
+  addChild(press);
+  addChild(release);
+  addChild(launchAnimation);
+  addChild(launcher);
+
+  const int64_t now = rt.clock.now();
+  starttime = static_cast<double>(now);
+  rt.trace.event("gauge", [&](engine::JsonObject& o) { o.integer("start", now); });
+  release->visible = false;
+
+  timer = std::make_unique<engine::Timer>(rt.timers, 1, 0);
+  timer->onTimer([this] { meter1(); });
+  timer->start();
+  // The arrow points straight up from the first frame, before any timer.
+  meter1();
+
+  listenedStage_ = stage()->weak_from_this();
+  touchListener_ = stage()->addTouchListener([this](engine::TouchEvent& e) { mouseDown(e); });
+}
+
+void LaunchControl::buildGauge() {
+  SpriteManager& sprites = *gm.spriteManager;
+
+  launcher = engine::make<engine::Node>();
+  launcher->x = 0;
+  launcher->y = 400;
+
+  auto frame = sprites.fetchImage("launcher_scale");
+  frame->y = -frame->textureHeight();
+  launcher->addChild(frame);
+
+  arrow = engine::make<engine::Node>();
+  auto arrowImg = sprites.fetchImage("launcher_arrow");
+  arrowImg->x = 2;
+  arrowImg->y = -arrowImg->textureHeight() / 2;
+  arrow->addChild(arrowImg);
+  launcher->addChild(arrow);
+
+  fill = engine::make<engine::Node>();
+  auto fillImg = sprites.fetchImage("launcher_fill");
+  fillImg->y = -fillImg->textureHeight();
+  fill->addChild(fillImg);
+  fill->setScale(0);
+  launcher->addChild(fill);
+
+  for (auto [holder, key] : {std::pair{&press, "launcher_press"}, std::pair{&release, "launcher_release"}}) {
+    *holder = engine::make<engine::Node>();
+    (*holder)->addChild(sprites.fetchImage(key));
+    (*holder)->x = 130;
+    (*holder)->y = 370;
+    (*holder)->setScale(0.5);
+  }
+}
+
+double LaunchControl::elapsed() const {
+  return static_cast<double>(engine::Runtime::current().clock.now()) - starttime;
+}
+
+void LaunchControl::meter1() { arrow->rotation = arrowDegrees(elapsed()) * kDegToRad; }
+
+void LaunchControl::meter2() { fill->setScale(fillScale(elapsed())); }
+
+bool LaunchControl::ownTouch(int id) const {
+  return std::find(ownTouches_.begin(), ownTouches_.end(), id) != ownTouches_.end();
+}
+
+void LaunchControl::mouseDown(engine::TouchEvent& e) {
+  if (e.began()) {
+    if (!ownTouch(e.id)) {
+      auto free = std::find(ownTouches_.begin(), ownTouches_.end(), kNoTouch);
+      if (free != ownTouches_.end()) *free = e.id;
+    }
+    if (getReady) return;
+    // The arrow keeps the angle of this very moment, whenever the timer last ran.
+    meter1();
+    timer->onTimer([this] { meter2(); });
+    release->visible = true;
+    press->visible = false;
+    getReady = true;
+    return;
+  }
+  if (!e.ended() || !getReady || !e.beganOnStage || !ownTouch(e.id)) return;
+  // The fill as it stands at the release.
+  meter2();
+  stopListening();
+  getReady = false;
+  stopTimer();
+  launchAnimation->startAnimation(arrow->rotation, fill->scaleX * 100);
+  gm.soundManager->playLaunchGil();
+}
+
+void LaunchControl::animationEnd() {
+  const double power = fill->scaleX * 100;
+  // 0 − rather than unary minus: a horizontal arrow launches at 0, not −0.
+  const double angle = 0 - arrow->rotation / kDegToRad;
+  // launchIt takes this gauge off the world; the release pool keeps it alive.
+  gm.launchIt(power, angle);
+}
+
+void LaunchControl::stopListening() {
+  if (touchListener_ != 0) {
+    if (auto s = listenedStage_.lock()) s->removeTouchListener(touchListener_);
+  }
+  touchListener_ = 0;
+  listenedStage_.reset();
+  forgetTouches();
+}
+
+void LaunchControl::stopTimer() {
+  if (timer) timer->stop();
+}
+
+}  // namespace skyhop

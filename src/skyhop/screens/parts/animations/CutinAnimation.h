@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "skyhop/screens/parts/animations/CutinScript.h"
+
+namespace engine {
+class Image;
+}
+
+namespace skyhop {
+
+class Back_Effects;
+class GameManager;
+class ScreenShaker;
+class SoundManager;
+class SpriteManager;
+
+// The shared cut-in: plays a CutinScript on its own frame counter. At every
+// start it fetches a fresh set of elements; every frame it advances the
+// counter and runs the rows whose guard holds; at the last frame it ends as
+// the script says. Cut-ins never touch the flight; their owners do.
+class CutinAnimation : public engine::Node {
+ public:
+  using Callback = std::function<void()>;
+
+  // The services a cut-in reaches, from one of the three argument lists a
+  // cut-in is built with.
+  struct Services {
+    SpriteManager* spriteManager = nullptr;
+    SoundManager* soundManager = nullptr;
+    ScreenShaker* screenShaker = nullptr;
+    Back_Effects* back_Effects = nullptr;
+
+    static Services of(GameManager& gm);
+    static Services of(SpriteManager& sprites, SoundManager& sounds);
+    static Services of(SpriteManager& sprites, SoundManager& sounds, Back_Effects& effects);
+  };
+
+  // Nothing is fetched here; throws std::logic_error when the script shakes
+  // or flashes without the service for it.
+  CutinAnimation(const cutin::CutinScript& script, Services services);
+  ~CutinAnimation() override;
+
+  // Start only when idle: the first step runs in the next frame.
+  void startAnimation(Callback callback);
+
+  bool playing() const { return efId_ != 0; }
+  std::int32_t frameCount() const { return count; }
+  const cutin::CutinScript& script() const { return script_; }
+  // The element of that name in this play (the holder where there is one),
+  // and its image; null when idle.
+  engine::Node* element(std::string_view name) const;
+  engine::Image* image(std::string_view name) const;
+
+  void dispose() override;
+
+ protected:
+  // Code a row names with hook(guard, id).
+  virtual void hook(int id) { (void)id; }
+  // While true the step neither counts nor moves.
+  virtual bool held() const { return false; }
+  // Runs in each step before the counter advances.
+  virtual void beforeCount() {}
+
+  // Chooses the texture of an element for the coming builds.
+  void setKey(std::string_view element, std::string_view key);
+
+  SpriteManager* spriteManager;
+  SoundManager* soundManager;
+  ScreenShaker* screenShaker;
+  Back_Effects* back_Effects;
+  Callback finishedCallback;
+  std::int32_t count = 0;
+
+ private:
+  void ATS();
+  void setupAnimation();
+  void ef();
+  void apply(const cutin::Rule& rule);
+  void finish();
+  void endAnimation();
+  void stop();
+  void removeElements();
+
+  const cutin::CutinScript& script_;
+  std::vector<std::string_view> keys_;
+  std::vector<engine::NodePtr> elements_;
+  int efId_ = 0;
+};
+
+}  // namespace skyhop

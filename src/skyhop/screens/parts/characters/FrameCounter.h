@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+class Node;
+}
+
+namespace skyhop {
+
+// A reaction's own frame count, run on display frames (also while the flight
+// is paused). Its first step, in the frame after start(), sees 1, so frame n
+// of the counter is frame n of a cut-in started in the same call.
+class FrameCounter {
+ public:
+  explicit FrameCounter(engine::Node& owner) : owner_(owner) {}
+  ~FrameCounter();
+  FrameCounter(const FrameCounter&) = delete;
+  FrameCounter& operator=(const FrameCounter&) = delete;
+
+  // Restarts the count; `step` gets each frame's count after it was raised.
+  void start(std::function<void(int)> step);
+  void stop();
+  bool running() const { return id_ != 0; }
+  int count = 0;
+
+ private:
+  engine::Node& owner_;
+  std::function<void(int)> step_;
+  int id_ = 0;
+};
+
+}  // namespace skyhop

@@ -1,0 +1,55 @@
+#include "skyhop/screens/parts/characters/PairCharacter.h"
+
+#include "engine/display/Image.h"
+#include "skyhop/screens/GameManager.h"
+#include "skyhop/screens/parts/animations/Anim_LirraBlockNormal.h"
+
+namespace skyhop {
+
+PairCharacter::PairCharacter(GameManager& gm, std::string charName, double hitX, double hitY, Extents extents,
+                             Pair pair)
+    : BlockingCharacter(gm, std::move(charName), hitX, hitY, extents), pair(pair) {}
+
+bool PairCharacter::promptArmed() const { return gm.*pair.ownFlag; }
+
+// lastchara still names the character placed 10 m before this one.
+void PairCharacter::stand() {
+  if (gm.lastchara == pair.partnerName) gm.*pair.partnerFlag = true;
+}
+
+void PairCharacter::pass() { gm.*pair.ownFlag = false; }
+
+void PairCharacter::doCrash(double, double, double p, bool special) {
+  gm.Quenna = true;
+  if (promptArmed()) {
+    gm.*pair.ownFlag = false;
+    prepareSpecial();
+    return;
+  }
+  standImage->visible = false;
+  if (special) {
+    startSpecial(p);
+    gm.slowDown(1000, 0);
+  } else {
+    startCrashCutIn();
+    gm.boost(pair.power, pair.angle);
+    gm.slowDown2(25, 1);
+  }
+}
+
+void PairCharacter::doCombo(double p) {
+  standImage->visible = false;
+  gm.Quenna = true;
+  startComboCutIn(p, pair.s_power, pair.s_angle);
+}
+
+// The completion of the special and combo cut-ins: every reaction cut-in
+// (all children after the standing image, the block one aside) goes.
+void PairCharacter::crashMoviePlayed() {
+  for (int i = 1; i < numChildren(); ++i) {
+    const auto& c = childAt(i);
+    if (c.get() != blockAnimation.get()) c->visible = false;
+  }
+}
+
+}  // namespace skyhop

@@ -1,0 +1,7 @@
+#include "skyhop/screens/parts/meters/MeterBest.h"
+
+namespace skyhop {
+
+MeterBest::MeterBest(bool large) : DistanceMeter("TOP SCORE:", large) {}
+
+}  // namespace skyhop

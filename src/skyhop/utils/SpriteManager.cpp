@@ -1,0 +1,50 @@
+#include "skyhop/utils/SpriteManager.h"
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Runtime.h"
+#include "engine/display/Image.h"
+
+namespace skyhop {
+
+SpriteManager::SpriteManager(std::function<void()> assetsLoadedFunction)
+    : assetsLoadedFunction(std::move(assetsLoadedFunction)), assets(*engine::Runtime::current().assets) {
+  assets.setLogging(true);
+  loadAll();
+}
+
+std::string SpriteManager::lookupName(std::string_view key) {
+  // The large how-to sheet is the one picture stored without the suffix.
+  if (key == "howto_high") return std::string(key);
+  return std::string(key) + ".png";
+}
+
+void SpriteManager::loadAll() {
+  assets.enqueue("lib/misc");
+  assets.enqueue("lib/textures/all/" + textureSize);
+  assets.loadQueue([this](double fraction) { progress(fraction); });
+}
+
+void SpriteManager::progress(double fraction) {
+  if (fraction < 1 || loaded_) return;
+  loaded_ = true;
+  // A missing picture stops the game here, with every missing name, rather
+  // than at the first screen that would draw it.
+  std::vector<std::string> names;
+  names.reserve(kTextureKeys.size());
+  for (std::string_view key : kTextureKeys) names.push_back(lookupName(key));
+  assets.require(names);
+  if (engine::Platform* platform = engine::Runtime::current().platform) platform->requestGarbageCollection();
+  assetsLoadedFunction();
+}
+
+std::shared_ptr<engine::Image> SpriteManager::fetchImage(std::string_view key) const {
+  const std::string name = lookupName(key);
+  auto texture = assets.texture(name);
+  if (!texture) throw engine::AssetError("assets: no texture " + name);
+  auto image = engine::make<engine::Image>(std::move(texture));
+  image->smoothing = true;
+  return image;
+}
+
+}  // namespace skyhop

@@ -1,0 +1,152 @@
+#include <unistd.h>
+#include "CutinWorld.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <numbers>
+#include <regex>
+#include <stdexcept>
+
+namespace skyhop::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int keyIndex(std::string_view key) {
+  for (size_t i = 0; i < SpriteManager::kTextureKeys.size(); ++i)
+    if (SpriteManager::kTextureKeys[i] == key) return static_cast<int>(i);
+  throw std::invalid_argument("not a texture key: " + std::string(key));
+}
+
+void writePng(const fs::path& file, int w, int h) {
+  fs::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
+  IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+}
+
+// One page holding every key as a region of its own size.
+fs::path makeData() {
+  // One folder per process: ctest runs the cases side by side.
+  const fs::path root = fs::path(::testing::TempDir()) / ("skyhop_anim_data-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  writePng(root / "lib/misc/misc0.png", 8, 8);
+  std::ofstream(root / "lib/misc/atlas.map") << "page misc0.png\n";
+  writePng(root / "lib/textures/all/100/page0.png", 128, 128);
+  std::ofstream atlas(root / "lib/textures/all/100/atlas.map");
+  atlas << "page page0.png\n";
+  for (std::string_view key : SpriteManager::kTextureKeys)
+    atlas << "tex " << SpriteManager::lookupName(key) << " 0 0 0 " << textureWidth(key) << ' '
+          << textureHeight(key) << " 1\n";
+  return root;
+}
+
+}  // namespace
+
+double textureWidth(std::string_view key) { return 20 + 2 * (keyIndex(key) % 40); }
+double textureHeight(std::string_view key) { return 30 + (keyIndex(key) * 7) % 90; }
+
+CutinWorld::CutinWorld()
+    : stage(engine::make<engine::Stage>()),
+      assets(std::make_unique<engine::AssetLoader>(makeData())),
+      loop(rt, *stage),
+      world(engine::make<engine::Node>()),
+      shaken(engine::make<engine::Node>()) {
+  stage->attach();
+  rt.stage = stage.get();
+  rt.audio = &audio;
+  rt.assets = assets.get();
+  rt.trace.captureInMemory();
+  for (std::string_view s : SoundManager::kAssets) audio.setLength(std::string(s), 1000);
+  sprites = std::make_unique<SpriteManager>([] {});
+  while (assets->step()) {
+  }
+  sounds = engine::make<SoundManager>();
+  sounds->startUp();
+  shaker = engine::make<ScreenShaker>(*shaken);
+  effects = engine::make<Back_Effects>(*sprites);
+  stage->addChild(shaken);
+  shaken->addChild(world);
+  stage->addChild(shaker);
+  // The sound manager's start-up gets a trace line of its own.
+  frame();
+}
+
+CutinWorld::~CutinWorld() {
+  gm_.reset();
+  stage->dispose();
+  stage->drainReleasePool();
+}
+
+GameManager& CutinWorld::gm() {
+  if (!gm_) {
+    gm_ = engine::make<GameManager>(
+        sounds, *sprites, [] {}, true);
+    gm_->screenShaker = shaker;
+  }
+  return *gm_;
+}
+
+void CutinWorld::frame() {
+  audio.setClock(engine::Clock::virtualFrameTime(next));
+  loop.runVirtualFrame(next++);
+}
+
+void CutinWorld::frames(int n) {
+  for (int i = 0; i < n; ++i) frame();
+}
+
+void CutinWorld::startInFrame(const std::function<void()>& start) {
+  int id = 0;
+  id = world->addFrameListener([&] {
+    start();
+    world->removeFrameListener(id);
+  });
+  startFrame = next;
+  frame();
+}
+
+std::vector<std::string> CutinWorld::soundsAt(int k) const {
+  const auto& lines = rt.trace.lines();
+  const size_t i = static_cast<size_t>(startFrame + k - 1);
+  std::vector<std::string> out;
+  if (i >= lines.size()) return out;
+  static const std::regex op(R"re("type":"sound","name":"(\w+)")re");
+  for (std::sregex_iterator m(lines[i].begin(), lines[i].end(), op), end; m != end; ++m)
+    out.push_back((*m)[1]);
+  return out;
+}
+
+double read(const engine::Node& n, cutin::Prop p) {
+  constexpr double deg = 180 / std::numbers::pi;
+  switch (p) {
+    case cutin::Prop::X:
+      return n.x;
+    case cutin::Prop::Y:
+      return n.y;
+    case cutin::Prop::ScaleX:
+      return n.scaleX;
+    case cutin::Prop::ScaleY:
+      return n.scaleY;
+    case cutin::Prop::Scale:
+      return n.scaleX;
+    case cutin::Prop::Rotation:
+      return n.rotation * deg;
+    case cutin::Prop::SkewX:
+      return n.skewX * deg;
+    case cutin::Prop::SkewY:
+      return n.skewY * deg;
+    case cutin::Prop::Skew:
+      return n.skewX * deg;
+    case cutin::Prop::Alpha:
+      return n.alpha();
+  }
+  return 0;
+}
+
+}  // namespace skyhop::test
