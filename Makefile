@@ -7,7 +7,7 @@ ASAN_DIR   ?= build/asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-asan bench contact-sheet install clean
+.PHONY: all deps build play test test-asan bench fuzz contact-sheet install clean
 
 all: build
 
@@ -32,6 +32,22 @@ $(ASAN_DIR)/CMakeCache.txt:
 test-asan: deps $(ASAN_DIR)/CMakeCache.txt
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# libFuzzer over the parsers of outside input; new finds go to build/fuzz/new-*,
+# the kept corpus is fuzz/corpus.
+FUZZ_DIR     ?= build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := record input address
+fuzz:
+	@scripts/deps.sh --with-fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYHOP_FUZZ=ON -DSKYHOP_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/new-$$t; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_DIR)/crash-$$t- \
+	    $(FUZZ_DIR)/new-$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 contact-sheet: build
 	cmake --build $(BUILD_DIR) --target contact_sheet

@@ -15,4 +15,17 @@ set(SKYHOP_AD_IOS_FULL "ca-app-pub-0000000000000000/1000000004" CACHE STRING "iO
 set(SKYHOP_ANALYTICS_PROPERTY "UA-00000000-1" CACHE STRING "Analytics property identifier (empty: no analytics)")
 set(SKYHOP_STUDIO_URL "https://example.org/skyhop" CACHE STRING "The studio's web site")
 set(SKYHOP_MUSIC_URL "https://example.org/skyhop/music" CACHE STRING "The music artist's page")
+# The values are pasted into C++ string literals: refuse anything that could end
+# the literal, and web addresses that the browser call would refuse anyway.
+foreach(setting SKYHOP_AD_ANDROID_BANNER SKYHOP_AD_ANDROID_FULL SKYHOP_AD_IOS_BANNER SKYHOP_AD_IOS_FULL
+                SKYHOP_ANALYTICS_PROPERTY SKYHOP_STUDIO_URL SKYHOP_MUSIC_URL)
+  if(${setting} MATCHES "[\"\\\n]")
+    message(FATAL_ERROR "${setting} must not hold quotes, backslashes or line breaks")
+  endif()
+endforeach()
+foreach(setting SKYHOP_STUDIO_URL SKYHOP_MUSIC_URL)
+  if(NOT ${setting} MATCHES "^[Hh][Tt][Tt][Pp][Ss]?://[^ \t]+$")
+    message(FATAL_ERROR "${setting} must be an http or https address without spaces, not '${${setting}}'")
+  endif()
+endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)

@@ -8,9 +8,10 @@ packages=(
   fonts-lato librsvg2-bin imagemagick
   googletest libgtest-dev libbenchmark-dev
 )
-if [ "${1:-}" = "--with-test-tools" ]; then
-  packages+=(xvfb xauth sox)
-fi
+case "${1:-}" in
+  --with-test-tools) packages+=(xvfb xauth sox) ;;
+  --with-fuzz) packages+=(clang) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::cout << "Skyhop " << settings::kVersion << ": launch the flier as far as it will go.\n"
               << engine::Options::usage("skyhop")
-              << "  --launch POWER:ANGLE   launch at once with this power (0-100) and angle (0-90)\n";
+              << "  --launch POWER:ANGLE   launch at once with this power (0-100) and angle (0-90)\n"
+              << engine::Options::keysHelp();
     return 0;
   }
   if (options.version) {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     }
   }
   engine::App app(options);
+  app.analyticsProperty = settings::kAnalyticsProperty;
   return app.run([&](engine::App& a) {
     auto game = std::make_shared<skyhop::Skyhop>(a);
     if (launch) game->launchWhenReady(launch->power, launch->angle);

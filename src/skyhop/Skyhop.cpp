@@ -6,9 +6,13 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Image.h"
+#include "engine/services/Analytics.h"
+#include "skyhop/DesktopKeys.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/ScreenManager.h"
 #include "skyhop/screens/Startling.h"
+#include "skyhop/utils/HouseAdArt.h"
+#include "skyhop/utils/SpriteManager.h"
 
 namespace skyhop {
 
@@ -29,6 +33,10 @@ Skyhop::~Skyhop() {
   host_.onDeactivate = nullptr;
   host_.onKey = nullptr;
   host_.onExit = nullptr;
+  // The house ads draw with this run's pictures.
+  if (lv == 0 && engine::Runtime::exists()) {
+    if (engine::Ads* ads = engine::Runtime::current().ads) ads->setHouseArt({});
+  }
   if (startling_) {
     if (launchListener_ != 0) startling_->removeFrameListener(launchListener_);
     startling_->removeFromParent();
@@ -42,7 +50,10 @@ void Skyhop::ATS() {
   engine::Stage& stage = host_.stage();
   stage.setViewport({0, 0, engine::Stage::kWidth, engine::Stage::kHeight});
   startling_ = engine::make<Startling>();
-  startling_->onAssetsReady = [this] { removeSplash(); };
+  startling_->onAssetsReady = [this] {
+    removeSplash();
+    showHouseAds();
+  };
   stage.addChild(startling_);
   host_.startLayer();
 
@@ -57,6 +68,7 @@ void Skyhop::ATS() {
     bannerSize = kBannerPoints * (density / 160);
   }
   host_.onKey = [this](engine::Key key) { keyDown(key); };
+  host_.keyTouches = DesktopKeys::table();
   initAnalytics();
 }
 
@@ -100,12 +112,27 @@ void Skyhop::keyDown(engine::Key key) {
   if (engine::Platform* platform = engine::Runtime::current().platform) platform->exitApp();
 }
 
-void Skyhop::closeApplication() {}
+void Skyhop::closeApplication() {
+  if (tracker) tracker->trackEvent("app", "quit");
+}
 
 void Skyhop::removeSplash() { startUpImg->removeFromParent(); }
 
-// Analytics have no desktop layer yet; nothing is sent.
-void Skyhop::initAnalytics() {}
+void Skyhop::initAnalytics() {
+  engine::Analytics* analytics = engine::Runtime::current().analytics;
+  if (analytics && analytics->isSupported()) {
+    tracker = &analytics->tracker(settings::kAnalyticsProperty);
+    tracker->trackEvent("app", "start");
+  }
+  if (tracker) tracker->trackScreenView("Game");
+}
+
+// The ad-supported edition's ads are our own, drawn from the loaded pictures.
+void Skyhop::showHouseAds() {
+  if (lv != 0) return;
+  if (engine::Ads* ads = engine::Runtime::current().ads)
+    ads->setHouseArt(houseadart::art(*startling_->spriteManager));
+}
 
 void Skyhop::launchWhenReady(double power, double angle) {
   pendingLaunch_ = Launch{power, angle};

@@ -6,6 +6,11 @@
 #include "BuildSettings.h"
 #include "engine/app/AppHost.h"
 #include "engine/core/Geometry.h"
+#include "engine/services/Ads.h"
+
+namespace engine {
+class Tracker;
+}
 
 namespace skyhop {
 
@@ -18,7 +23,7 @@ class Startling;
 class Skyhop {
  public:
   // Standard height of an ads banner, in density-independent points.
-  static constexpr double kBannerPoints = 50;
+  static constexpr double kBannerPoints = engine::Ads::kBannerPoints;
 
   explicit Skyhop(engine::AppHost& host, int lv = settings::kEdition);
   ~Skyhop();
@@ -39,6 +44,7 @@ class Skyhop {
 
   const int lv;
   double bannerSize = 0;
+  engine::Tracker* tracker = nullptr;  // only where analytics is supported
 
  private:
   void ATS();
@@ -48,6 +54,7 @@ class Skyhop {
   void closeApplication();
   void removeSplash();
   void initAnalytics();
+  void showHouseAds();
   void directLaunch();
 
   engine::AppHost& host_;

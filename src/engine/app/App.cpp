@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/app/WindowKeys.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/RecorderAudio.h"
@@ -13,6 +14,8 @@
 #include "engine/render/RenderError.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowRenderer.h"
+#include "engine/services/HouseAds.h"
+#include "engine/services/OutboxAnalytics.h"
 #include "engine/storage/Storage.h"
 
 namespace engine {
@@ -31,6 +34,7 @@ App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
   game_.reset();
+  ads_.reset();
   if (stage_) stage_->dispose();
   stage_.reset();
   overlay_.reset();
@@ -55,11 +59,8 @@ std::optional<std::filesystem::path> App::findDataRoot() {
     SDL_free(b);
   }
   const std::filesystem::path candidates[] = {
-      base / "data", base / ".." / "data", base / ".." / "share" / "skyhop",
-#ifdef SKYHOP_DATA_DIR
-      SKYHOP_DATA_DIR,
-#endif
-  };
+      // The build tree, then an install: <prefix>/bin/skyhop beside <prefix>/share/skyhop.
+      base / "data", base / ".." / "data", base / ".." / "share" / "skyhop"};
   for (const auto& c : candidates) {
     std::error_code ec;
     if (std::filesystem::is_directory(c / "lib", ec)) return std::filesystem::weakly_canonical(c, ec);
@@ -104,6 +105,15 @@ void App::setUpServices() {
   std::filesystem::create_directories(dataDir, ec);
   storage_ = std::make_unique<Storage>(dataDir);
   rt_->storage = storage_.get();
+  loadSettings();
+
+  ads_ = std::make_unique<HouseAds>(*overlay_, rt_->timers, [this] {
+    return HouseAds::Screen{screenW_, screenH_, screenDensity(), stage_->viewport()};
+  });
+  rt_->ads = ads_.get();
+  analytics_ = std::make_unique<OutboxAnalytics>(dataDir / "analytics-outbox.jsonl",
+                                                 dataDir.empty() ? std::string() : analyticsProperty);
+  rt_->analytics = analytics_.get();
 
   if (options_.headless) {
     audio_ = std::make_unique<RecorderAudio>(dataRoot_ / "sounds");
@@ -111,6 +121,7 @@ void App::setUpServices() {
     audio_ = std::make_unique<MixerAudio>(dataRoot_ / "sounds");
   }
   rt_->audio = audio_.get();
+  applyMute();
 
   if (!options_.traceFile.empty() && !rt_->trace.open(options_.traceFile))
     throw std::runtime_error(options_.traceFile + ": cannot write the trace file");
@@ -138,6 +149,42 @@ void App::keepAwake(bool on) {
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
+}
+
+void App::loadSettings() {
+  settings_ = DesktopSettings::load(*storage_);
+  if (options_.fewerFlashes && *options_.fewerFlashes != settings_.fewerFlashes) {
+    settings_.fewerFlashes = *options_.fewerFlashes;
+    saveSettings();
+  }
+}
+
+void App::saveSettings() {
+  if (storage_ && !settings_.save(*storage_))
+    std::cerr << "skyhop: cannot store the settings in " << storage_->fileFor(DesktopSettings::kRecord) << "\n";
+}
+
+// The player's mute key and an inactive window both silence everything.
+void App::applyMute() {
+  if (audio_) audio_->setMuted(settings_.muted || !active_);
+}
+
+bool App::windowAction(const InputEvent& key) {
+  switch (windowActionFor(key.key)) {
+    case WindowAction::ToggleFullscreen:
+      if (key.keyDown) setFullscreen(!fullscreen());
+      return true;
+    case WindowAction::ToggleMute:
+      if (key.keyDown) {
+        settings_.muted = !settings_.muted;
+        applyMute();
+        saveSettings();
+      }
+      return true;
+    case WindowAction::None:
+      break;
+  }
+  return false;
 }
 
 void App::dispatchKey(const InputEvent& e) {
@@ -199,6 +246,7 @@ int App::runHeadless() {
           input.push_back(e);
       }
     }
+    keyFinger_.translate(input, *stage_, keyTouches);
     loop_->runFrame(f, clock, input, layerRunning_);
     for (const auto& [frame, file] : options_.screenshots)
       if (frame == f && !takeScreenshot(file)) return 1;
@@ -215,7 +263,43 @@ void App::updateScreenSize() {
 }
 
 void App::setFullscreen(bool on) {
-  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!window_ || on == fullscreen()) return;
+  if (on) rememberWindow();
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  settings_.fullscreen = on;
+  saveSettings();
+}
+
+// The windowed place only: a fullscreen, maximised or minimised window keeps
+// the place it will go back to.
+void App::rememberWindow() {
+  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_FULLSCREEN |
+                                                  SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+    return;
+  DesktopSettings::Window w;
+  SDL_GetWindowPosition(window_, &w.x, &w.y);
+  SDL_GetWindowSize(window_, &w.width, &w.height);
+  if (DesktopSettings::parseWindow(DesktopSettings::formatWindow(w))) settings_.window = w;
+}
+
+// Puts the window where it was last time, if that place is still on a
+// display; a size given on the command line wins.
+void App::placeWindow() {
+  if (settings_.window && !options_.sizeGiven) {
+    const DesktopSettings::Window& w = *settings_.window;
+    // Enough of the title bar on some display to grab it.
+    const SDL_Rect grip{w.x, w.y, std::min(w.width, 100), 40};
+    bool onDisplay = false;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n && !onDisplay; ++i) {
+      SDL_Rect bounds, overlap;
+      onDisplay = SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_IntersectRect(&grip, &bounds, &overlap);
+    }
+    SDL_SetWindowSize(window_, w.width, w.height);
+    if (onDisplay) SDL_SetWindowPosition(window_, w.x, w.y);
+  }
+  if (settings_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowWindow(window_);
+  rememberWindow();
 }
 
 bool App::fullscreen() const {
@@ -247,14 +331,22 @@ void App::pollWindowEvents(std::vector<InputEvent>& input, int64_t frame) {
         switch (ev.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateScreenSize();
+            rememberWindow();
             if (onResize) onResize();
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+            rememberWindow();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED:
+            active_ = true;
+            applyMute();
             if (onActivate) onActivate();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
+            active_ = false;
+            applyMute();
             if (onDeactivate) onDeactivate();
             break;
           default:
@@ -283,6 +375,8 @@ void App::pollWindowEvents(std::vector<InputEvent>& input, int64_t frame) {
           for (char& c : e.key) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
           e.keyDown = ev.type == SDL_KEYDOWN;
           if (ev.key.keysym.mod & KMOD_ALT) e.key = "alt+" + e.key;
+          if (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) e.key = "ctrl+" + e.key;
+          if (windowAction(e)) break;
         }
         input.push_back(e);
         break;
@@ -308,7 +402,7 @@ int App::runWindowed(const GameFactory& makeGame) {
   }
   sdlVideo_ = true;
   window_ = SDL_CreateWindow("Skyhop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                             options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+                             options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_) {
     std::cerr << "skyhop: cannot open a window: " << SDL_GetError() << "\n";
     return 2;
@@ -317,6 +411,8 @@ int App::runWindowed(const GameFactory& makeGame) {
   renderer_ = createWindowRenderer(window_);
   updateScreenSize();
   setUpServices();
+  placeWindow();
+  updateScreenSize();
   game_ = makeGame(*this);
   if (onResize) onResize();
 
@@ -329,6 +425,8 @@ int App::runWindowed(const GameFactory& makeGame) {
     input.clear();
     pollWindowEvents(input, frame);
     if (quit_) break;
+    // Keys that stand in for the finger are recorded as the touches they make.
+    keyFinger_.translate(input, *stage_, keyTouches);
     const int64_t clock = static_cast<int64_t>(SDL_GetTicks64() - start);
     if (record_) {
       std::fprintf(record_, "%lld clock %lld\n", static_cast<long long>(frame), static_cast<long long>(clock));
@@ -346,12 +444,15 @@ int App::runWindowed(const GameFactory& makeGame) {
       nextFrameAt = now;
   }
   if (onExit) onExit();
+  rememberWindow();
+  saveSettings();
   if (record_) std::fflush(record_);
   return 0;
 }
 
 void App::renderFrame() {
   if (!renderer_) return;
+  ads_->arrange();
   renderer_->render(*stage_, overlay_.get());
   renderer_->present();
 }
@@ -359,6 +460,7 @@ void App::renderFrame() {
 bool App::takeScreenshot(const std::string& path) {
   try {
     if (!shotRenderer_) shotRenderer_ = std::make_unique<HeadlessRenderer>(screenW_, screenH_);
+    ads_->arrange();
     shotRenderer_->render(*stage_, overlay_.get());
     shotRenderer_->saveScreenshot(path);
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/AppHost.h"
+#include "engine/app/DesktopSettings.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/Options.h"
@@ -22,6 +23,8 @@ class AssetLoader;
 class Storage;
 class Renderer;
 class HeadlessRenderer;
+class HouseAds;
+class OutboxAnalytics;
 
 // The app: one window (or none, headless), 30 frames per second with one step
 // per frame and no catch-up, the lifecycle notifications, and the services of
@@ -53,11 +56,16 @@ class App : public AppHost, private Platform {
   // share folder.
   static std::optional<std::filesystem::path> findDataRoot();
 
-  // Keyboard and window extras the game may add (fullscreen, mute...).
+  // Keys that are neither touches nor the window's own, for the game.
   std::function<void(const InputEvent&)> onKeyboard;
   void setFullscreen(bool on);
   bool fullscreen() const;
+  const DesktopSettings& settings() const { return settings_; }
   SDL_Window* window() const { return window_; }
+
+  // The analytics property the app is configured with; set before run().
+  // Empty: the analytics service is not supported.
+  std::string analyticsProperty;
 
  private:
   // Platform
@@ -66,6 +74,7 @@ class App : public AppHost, private Platform {
   bool openURL(const std::string& url) override;
   void keepAwake(bool on) override;
   void exitApp() override { quit_ = true; }
+  bool fewerFlashes() const override { return settings_.fewerFlashes; }
 
   int runHeadless();
   int runWindowed(const GameFactory& makeGame);
@@ -73,6 +82,12 @@ class App : public AppHost, private Platform {
   void updateScreenSize();
   void setUpServices();
   void dispatchKey(const InputEvent& e);
+  void loadSettings();
+  void saveSettings();
+  void placeWindow();
+  void rememberWindow();
+  bool windowAction(const InputEvent& key);
+  void applyMute();
   void renderFrame();
   bool takeScreenshot(const std::string& path);
 
@@ -85,6 +100,8 @@ class App : public AppHost, private Platform {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<AssetLoader> assets_;
   std::unique_ptr<Storage> storage_;
+  std::unique_ptr<HouseAds> ads_;
+  std::unique_ptr<OutboxAnalytics> analytics_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<HeadlessRenderer> shotRenderer_;
   std::shared_ptr<void> game_;
@@ -92,6 +109,9 @@ class App : public AppHost, private Platform {
   std::FILE* record_ = nullptr;
   std::filesystem::path tempData_;
   bool layerRunning_ = false;
+  bool active_ = true;  // the window has the focus
+  DesktopSettings settings_;
+  KeyTouches keyFinger_;
   bool quit_ = false;
   bool sdlVideo_ = false;
   int screenW_ = 0, screenH_ = 0;

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "engine/app/KeyTouches.h"
 #include "engine/core/Node.h"
 #include "engine/core/Stage.h"
 
@@ -37,6 +39,9 @@ class AppHost {
   std::function<void()> onDeactivate;
   std::function<void(Key)> onKey;
   std::function<void()> onExit;
+
+  // Keys that stand in for the finger; the game says which.
+  std::vector<KeyTouch> keyTouches;
 };
 
 }  // namespace engine

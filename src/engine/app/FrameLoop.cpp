@@ -4,17 +4,20 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecorderAudio.h"
 #include "engine/core/Stage.h"
+#include "engine/services/Ads.h"
 
 namespace engine {
 
 void FrameLoop::handleInput(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::Down:
-      stage_.touch(e.touchId, TouchPhase::Began, {e.x, e.y});
+    case InputEvent::Kind::Up: {
+      const TouchPhase phase = e.kind == InputEvent::Kind::Down ? TouchPhase::Began : TouchPhase::Ended;
+      // An ad over the game takes its touches first.
+      if (rt_.ads && rt_.ads->takeTouch(e.touchId, phase, {e.x, e.y})) break;
+      stage_.touch(e.touchId, phase, {e.x, e.y});
       break;
-    case InputEvent::Kind::Up:
-      stage_.touch(e.touchId, TouchPhase::Ended, {e.x, e.y});
-      break;
+    }
     case InputEvent::Kind::Key:
       if (onKey) onKey(e);
       break;

@@ -29,6 +29,12 @@ std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--fewer-flashes" || a == "--fewer-flashes=on") {
+      o.fewerFlashes = true;
+    } else if (a == "--fewer-flashes=off") {
+      o.fewerFlashes = false;
+    } else if (a.starts_with("--fewer-flashes=")) {
+      return "--fewer-flashes takes =on or =off, not '" + a + "'";
     } else if (a == "--seed") {
       uint64_t s;
       if (!value(v) || !toInt(v, s)) return "--seed needs a whole number";
@@ -61,6 +67,7 @@ std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
         return "--size needs WxH, not '" + v + "'";
       o.width = w;
       o.height = h;
+      o.sizeGiven = true;
     } else if (std::find(gameFlags.begin(), gameFlags.end(), a) != gameFlags.end()) {
       o.extra.push_back(a);
       // A game flag given as "--flag=value" or "--flag value" is the game's to read.
@@ -75,20 +82,32 @@ std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
   return std::nullopt;
 }
 
+std::string Options::keysHelp() {
+  return "keys in the window:\n"
+         "  Space, Enter           touch (hold to charge the gauge, press for aerial hits and specials)\n"
+         "  P, A                   the pause and again buttons\n"
+         "  M                      mute or unmute all sound (remembered)\n"
+         "  F11, Alt+Enter         fullscreen on or off (remembered)\n"
+         "  Escape                 quit\n";
+}
+
 std::string Options::usage(const std::string& program) {
   return "usage: " + program +
          " [options]\n"
          "  --help                 show this help\n"
          "  --version              show the version\n"
          "  --record FILE          record this session (seed, clock and input) for a headless replay\n"
+         "  --fewer-flashes[=on|off]  soften the full-screen white flash and the strongest shakes;\n"
+         "                         remembered for later runs (off by default)\n"
          "  --data DIR             keep the stored records in DIR\n"
          "  --seed N               seed of the random numbers\n"
          "headless runs (no window, no sound device):\n"
          "  --headless [--frames N] [--input FILE] [--trace FILE] [--screenshot N:FILE.png]... [--size WxH]\n"
-         "  --input FILE           touches and keys by frame: 'FRAME down X Y', 'FRAME up X Y', 'FRAME key back'\n"
+         "  --input FILE           touches and keys by frame: 'FRAME down X Y', 'FRAME up X Y', 'FRAME key back',\n"
+         "                         'FRAME key NAME down|up'\n"
          "  --trace FILE           one JSON line per frame\n"
          "  --screenshot N:FILE    a PNG of frame N (repeatable)\n"
-         "  --size WxH             the screen size in pixels (default 1280x720)\n";
+         "  --size WxH             the screen size in pixels (default 1280x720; the window's size too)\n";
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@ struct Options {
   std::string recordFile;
   std::vector<std::pair<int64_t, std::string>> screenshots;  // frame, PNG file
   int width = 1280, height = 720;
+  bool sizeGiven = false;            // --size was given: it wins over the remembered window
+  std::optional<bool> fewerFlashes;  // --fewer-flashes[=on|off]: set and remembered
   std::string dataDir;  // where records are stored; empty: the user's folder
   std::vector<std::string> extra;  // options the game handles itself
 
@@ -27,6 +29,7 @@ struct Options {
   static std::optional<std::string> parse(int argc, char** argv, Options& out,
                                           const std::vector<std::string>& gameFlags = {});
   static std::string usage(const std::string& program);
+  static std::string keysHelp();
 };
 
 }  // namespace engine

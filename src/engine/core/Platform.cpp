@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 bool isWebAddress(const std::string& url) {
@@ -17,6 +19,11 @@ bool isWebAddress(const std::string& url) {
     if (u <= 0x20 || u == 0x7f) return false;  // no spaces or control characters
   }
   return true;
+}
+
+bool fewerFlashesAsked() {
+  const Platform* p = Runtime::exists() ? Runtime::current().platform : nullptr;
+  return p && p->fewerFlashes();
 }
 
 }  // namespace engine

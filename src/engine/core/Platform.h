@@ -15,11 +15,16 @@ class Platform {
   // Opens an http or https address in the browser; false if refused.
   virtual bool openURL(const std::string& url) = 0;
   virtual void keepAwake(bool on) { (void)on; }
+  // The player asked for gentler full-screen flashes and shakes.
+  virtual bool fewerFlashes() const { return false; }
   virtual void requestGarbageCollection() {}
   virtual void exitApp() = 0;
 };
 
 // True for addresses the browser call may open: http or https, nothing else.
 bool isWebAddress(const std::string& url);
+
+// The running platform's fewerFlashes(); false when there is none.
+bool fewerFlashesAsked();
 
 }  // namespace engine

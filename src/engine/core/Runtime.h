@@ -14,6 +14,8 @@ class Platform;
 class Audio;
 class AssetLoader;
 class Storage;
+class Ads;
+class Analytics;
 
 // The services of one run of the app, reached by the game through
 // Runtime::current(). The window app, the headless runner and each test set
@@ -37,6 +39,8 @@ class Runtime {
   Audio* audio = nullptr;
   AssetLoader* assets = nullptr;
   Storage* storage = nullptr;
+  Ads* ads = nullptr;              // none: no ad is heard of
+  Analytics* analytics = nullptr;  // none: nothing is sent
 
  private:
   Runtime* previous_;

@@ -355,6 +355,10 @@ void GameManager::changeVector2(double newVx, double newVy) {
   vy = newVy;
 }
 
+void GameManager::comboMissed() {
+  if (flightHolds == 0) nogravity = false;
+}
+
 // --- forwarding ----------------------------------------------------------------
 
 void GameManager::doAerial(bool upwards) {

@@ -69,6 +69,10 @@ class GameManager : public engine::Node {
   void aerialboost();
   void changeVector(double factor);
   void changeVector2(double vx, double vy);
+  // A Halde special leaves gravity off for the combo that should follow;
+  // when the combo is missed, gravity comes back unless a special or combo
+  // cut-in holds the flight at that moment.
+  void comboMissed();
   double getVX() const { return vx; }
   double getVY() const { return vy; }
   double getPX() const { return px; }
@@ -114,6 +118,9 @@ class GameManager : public engine::Node {
   int rot = 0;
   bool paused = false;
   int pauseDelay = 0;
+  // Special and combo cut-ins holding the flight, from their start to their
+  // hand-back.
+  int flightHolds = 0;
 
   // Flags shared by the characters.
   bool hitenabled = true;

@@ -52,6 +52,7 @@ constexpr double kMargin = 6;
 constexpr double kLogoScale = 0.75, kStudioScale = 0.25, kPlayScale = 0.75, kSheetScale = 0.5;
 constexpr double kLineY = 150, kLineThickness = 2;
 constexpr double kMeterX = 640, kScoreY = 135, kTopScoreY = 240;
+constexpr double kTopScoreAloneY = 165;  // alone, it moves up into the free band, clear of the clouds
 constexpr double kStatsY = 194, kStatsRow = 21, kStatsHeight = 22;
 constexpr double kPlayBottom = 382;  // the upsell line runs below
 constexpr double kHowtoWidth = 95, kHowtoGap = 8;
@@ -226,6 +227,7 @@ void TitleScreen::showReal() {
     showStats();
     scoreMeter->updateScore(numbertext::shortest(score));
   }
+  topMeter->y = results ? kTopScoreY : kTopScoreAloneY;
   topMeter->updateScore(numbertext::shortest(record));
 
   if (record < kClearable) clearGone = true;

@@ -1,5 +1,8 @@
 #include "skyhop/utils/ScreenShaker.h"
 
+#include <algorithm>
+
+#include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 
 namespace skyhop {
@@ -13,8 +16,11 @@ void ScreenShaker::shakeIt(std::int32_t strength) {
 
 void ScreenShaker::shaker() {
   engine::Random& random = engine::Runtime::current().random;
-  offsetX = -amount / 2.0 + random.next() * amount;
-  offsetY = -amount / 2.0 + random.next() * amount;
+  // Fewer flashes narrows only the reach of the strongest shakes: the length
+  // and the random numbers drawn stay the same.
+  const double reach = engine::fewerFlashesAsked() ? std::min(amount, kGentleShake) : amount;
+  offsetX = -reach / 2.0 + random.next() * reach;
+  offsetY = -reach / 2.0 + random.next() * reach;
   shakeMC.x = offsetX;
   shakeMC.y = offsetY;
   if (amount > 0) {

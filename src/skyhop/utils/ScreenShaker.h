@@ -11,6 +11,9 @@ namespace skyhop {
 // every other callback of a frame and its displacement is what gets drawn.
 class ScreenShaker : public engine::Node {
  public:
+  // With fewer flashes no shake reaches further than the ordinary crash shake.
+  static constexpr std::int32_t kGentleShake = 10;
+
   explicit ScreenShaker(engine::Node& shakeMC);
 
   // Starts a shake, or restarts the running one from the new strength.

@@ -108,6 +108,8 @@ void SoundManager::playPutoYell() {
   scFx1 = start("snd_Puto_Yell");
 }
 
+void SoundManager::stopPutoLoop() { op("stopPutoLoop").stop(scPuto); }
+
 void SoundManager::playLaunchGil() {
   op("playLaunchGil");
   scFx1 = start("snd_LaunchGil");

@@ -46,6 +46,8 @@ class SoundManager : public engine::Node {
   void playBounce();
   void playPutoLoop();
   void playPutoYell();
+  // Ends the launch loop without the yell: a gauge that goes without launching.
+  void stopPutoLoop();
   void playLaunchGil();
   void playLaunchHit();
   void playAerialUp();

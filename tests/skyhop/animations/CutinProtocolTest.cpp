@@ -253,6 +253,26 @@ TEST_F(Protocol, ASecondStartBuildsAFreshSetOverTheLastPose) {
   EXPECT_NEAR(fail->element("ballon")->x, -91.66668, 1e-9);
 }
 
+// Owners wait for the end; a start in mid-play still leaves one play, from
+// the beginning, with one step a frame and the newest callback.
+TEST_F(Protocol, AStartInMidPlayBeginsAgainWithOneStep) {
+  auto block = w.add<Anim_LirraBlockNormal>(*w.sprites, *w.sounds);
+  int first = 0, second = 0;
+  w.startInFrame([&] { block->startAnimation([&] { ++first; }); });
+  w.frames(10);
+  w.startInFrame([&] { block->startAnimation([&] { ++second; }); });
+  EXPECT_EQ(block->numChildren(), 6);
+  w.frame();
+  EXPECT_EQ(block->frameCount(), 1);
+  w.frames(15);
+  EXPECT_TRUE(block->playing());
+  w.frame();
+  EXPECT_FALSE(block->playing());
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(block->numChildren(), 0);
+}
+
 TEST_F(Protocol, APausedBlockHoldsItsFrameAndGoesOnFromTheNext) {
   auto block = w.add<Anim_LirraBlockNormal>(*w.sprites, *w.sounds);
   int calls = 0;

@@ -38,8 +38,25 @@ class CharacterTest : public ::testing::Test {
              CharacterController::rightViewBound(kScale));
   }
   // A hit in the middle of the character's window, with the flight's velocity.
-  void hitNow(MainCharacterCode& c) {
-    step(c, (c.hitminX + c.hitmaxX) / 2, 0.5, gm.getVX(), gm.getVY());
+  void hitNow(MainCharacterCode& c) { step(c, (c.hitminX + c.hitmaxX) / 2, 0.5, gm.getVX(), gm.getVY()); }
+  // Display frames until the cut-ins of the last reaction have ended: a
+  // character never starts a cut-in that is still playing.
+  void settle() { h.frames(40); }
+  // Display frames until the open prompt has its answer (it times out when
+  // nobody touches).
+  int awaitDecision(const std::vector<engine::InputEvent>& touch = {}) {
+    h.frame(touch);
+    for (int f = 0; f < 100 && gm.getSpecialStatus() == -1; ++f) h.frame();
+    return gm.getSpecialStatus();
+  }
+  // A touch beginning in the next frame.
+  engine::InputEvent touch() const {
+    engine::InputEvent e;
+    e.frame = h.next;
+    e.kind = engine::InputEvent::Kind::Down;
+    e.x = 350;
+    e.y = 200;
+    return e;
   }
   void fly(double vx, double vy) {
     gm.setVX(vx);

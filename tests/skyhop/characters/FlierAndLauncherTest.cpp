@@ -1,9 +1,12 @@
 #include <cmath>
 
 #include "CharacterFixture.h"
+#include "engine/display/Image.h"
+#include "skyhop/screens/parts/characters/CharIcon.h"
 #include "skyhop/screens/parts/characters/Character_Bexa.h"
 #include "skyhop/screens/parts/characters/Character_Brugo.h"
 #include "skyhop/screens/parts/characters/Character_Morv.h"
+#include "skyhop/utils/SpriteManager.h"
 
 namespace skyhop::test {
 namespace {
@@ -13,9 +16,9 @@ TEST(Flier, HeightFormulasMeetAtTheBandEnds) {
   struct Case {
     double py, scale, y;
   };
-  for (const Case& k : {Case{2.735043, 75, -410.2564}, Case{2.735044, 75, -410.2564},
-                        Case{10.25641, 20, -1538.4615}, Case{10.25640, 20, -1538.4615}, Case{1, 75, -150},
-                        Case{12, 20, -1800}}) {
+  for (const Case& k :
+       {Case{2.735043, 75, -410.2564}, Case{2.735044, 75, -410.2564}, Case{10.25641, 20, -1538.4615},
+        Case{10.25640, 20, -1538.4615}, Case{1, 75, -150}, Case{12, 20, -1800}}) {
     SCOPED_TRACE(k.py);
     EXPECT_NEAR(Character_Morv::layerY(k.py, k.scale), k.y, 1e-3);
   }
@@ -65,6 +68,26 @@ TEST_F(FlierInFlight, LauncherBoostsInFrameTwentySeven) {
   EXPECT_TRUE(brugo.active);
   // The next flight step is the first that can hit.
   EXPECT_EQ(reactions(), std::vector<std::string>{"Brugo:crash"});
+}
+
+// The roster's icon: a coloured square with the portrait on top, both
+// centred on the icon's origin.
+TEST_F(FlierInFlight, CharIconIsAFramedPortraitAboutItsCentre) {
+  auto portrait = gm.spriteManager->fetchImage("quenna_face");
+  CharIcon icon(portrait, 0x00a000);
+  ASSERT_EQ(icon.numChildren(), 2);
+  const auto* frame = dynamic_cast<const engine::Quad*>(icon.childAt(0).get());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->color, 0x00a000u);
+  const engine::Rect f = frame->boundsInParent();
+  EXPECT_EQ(f.x, -15.625);
+  EXPECT_EQ(f.y, -15.625);
+  EXPECT_EQ(f.width, 31.25);
+  EXPECT_EQ(f.height, 31.25);
+  EXPECT_EQ(icon.childAt(1).get(), static_cast<engine::Node*>(portrait.get()));
+  const engine::Rect p = portrait->boundsInParent();
+  EXPECT_DOUBLE_EQ(p.x + p.width / 2, 0);
+  EXPECT_DOUBLE_EQ(p.y + p.height / 2, 0);
 }
 
 }  // namespace

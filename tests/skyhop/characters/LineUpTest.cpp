@@ -1,11 +1,11 @@
 #include <cmath>
 
 #include "CharacterFixture.h"
-#include "skyhop/screens/parts/characters/Character_Brugo.h"
 #include "skyhop/screens/parts/characters/Character_Bexa.h"
+#include "skyhop/screens/parts/characters/Character_Brugo.h"
 #include "skyhop/screens/parts/characters/Character_Dova.h"
-#include "skyhop/screens/parts/characters/Character_Morv.h"
 #include "skyhop/screens/parts/characters/Character_Lirra.h"
+#include "skyhop/screens/parts/characters/Character_Morv.h"
 #include "skyhop/screens/parts/characters/Character_Quenna.h"
 #include "skyhop/screens/parts/characters/Character_Vessa.h"
 
@@ -132,7 +132,8 @@ TEST_F(LineUp, FiguresInDrawingOrder) {
   std::vector<std::string> names;
   for (const auto& n : ctl.lineUp->children())
     if (auto* c = dynamic_cast<MainCharacterCode*>(n.get())) names.push_back(c->charName);
-  EXPECT_EQ(names, (std::vector<std::string>{"Halde", "Dova", "Quenna", "Grondel", "Brugo", "Vessa", "Lirra"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Halde", "Dova", "Quenna", "Grondel", "Brugo", "Vessa", "Lirra"}));
   EXPECT_EQ(ctl.lineUp->childAt(7).get(), static_cast<engine::Node*>(ctl.char_Bexa.get()));
   EXPECT_EQ(ctl.lineUp->childAt(8).get(), static_cast<engine::Node*>(ctl.char_Morv.get()));
 }

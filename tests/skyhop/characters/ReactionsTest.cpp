@@ -29,6 +29,7 @@ TEST_F(Reactions, GrondelTurnsTheFlierKeepingItsSpeed) {
     hitNow(*ctl.char_Grondel);
     EXPECT_NEAR(degrees(gm.getVX(), gm.getVY()), k.out, 0.01);
     EXPECT_NEAR(std::hypot(gm.getVX(), gm.getVY()), speed, 1e-4);
+    settle();
   }
 }
 
@@ -73,7 +74,29 @@ TEST_F(Reactions, QuennaWithHerFlagRaisesThePromptAndClearsIt) {
   EXPECT_TRUE(ctl.char_Quenna->specialwait);
   EXPECT_FALSE(gm.Quenna);
   EXPECT_TRUE(gm.ticking());
-  EXPECT_EQ(reactions(), std::vector<std::string>{"Quenna:prompt"});
+  // Nobody touched: her catch after all.
+  ASSERT_EQ(awaitDecision(), 0);
+  step(*ctl.char_Quenna, 100, 0.5);
+  EXPECT_FALSE(gm.ticking());
+  EXPECT_EQ(reactions(), (std::vector<std::string>{"Quenna:prompt", "Quenna:crash"}));
+}
+
+// While the prompt is open she waits; a touch in time gives her special,
+// seen as far as its extent, and arms her again.
+TEST_F(Reactions, AConfirmedPromptGivesTheSpecialCrash) {
+  auto& v = *ctl.char_Vessa;
+  gm.Vessa = true;
+  v.setPos(100);
+  hitNow(v);
+  ASSERT_EQ(gm.getSpecialStatus(), -1);
+  step(v, 100, 0.5);
+  EXPECT_TRUE(v.specialwait);
+  ASSERT_EQ(awaitDecision({touch()}), 1);
+  step(v, 100, 0.5);
+  EXPECT_FALSE(v.specialwait);
+  EXPECT_EQ(v.viewmaxX, 605.65);
+  EXPECT_TRUE(gm.Vessa);
+  EXPECT_EQ(reactions(), (std::vector<std::string>{"Vessa:prompt", "Vessa:special"}));
 }
 
 TEST_F(Reactions, VessaFirstCrashPlainThenPrompts) {
@@ -84,6 +107,7 @@ TEST_F(Reactions, VessaFirstCrashPlainThenPrompts) {
   EXPECT_FALSE(v.specialwait);
   EXPECT_TRUE(gm.Vessa);
   EXPECT_NEAR(gm.getVX(), 10 + 11 * std::cos(20 * 3.141593 / 180), 1e-12);
+  settle();
   for (int pos : {200, 300}) {
     SCOPED_TRACE(pos);
     v.setPos(pos);
@@ -91,12 +115,14 @@ TEST_F(Reactions, VessaFirstCrashPlainThenPrompts) {
     EXPECT_TRUE(v.specialwait);
     EXPECT_FALSE(gm.Vessa);
     // The prompt that timed out gives her plain crash, which arms her again.
+    ASSERT_EQ(awaitDecision(), 0);
     step(v, pos, 0.5);
     EXPECT_FALSE(v.specialwait);
     EXPECT_TRUE(gm.Vessa);
+    settle();
   }
-  EXPECT_EQ(reactions(), (std::vector<std::string>{"Vessa:crash", "Vessa:prompt", "Vessa:crash", "Vessa:prompt",
-                                                   "Vessa:crash"}));
+  EXPECT_EQ(reactions(), (std::vector<std::string>{"Vessa:crash", "Vessa:prompt", "Vessa:crash",
+                                                   "Vessa:prompt", "Vessa:crash"}));
 }
 
 // Placing one of the pair 10 m after the other arms the first one's special;
@@ -157,9 +183,10 @@ TEST_F(Reactions, BlockFailsAtGrondelAndBrugo) {
     const char* crashSound;
     const char* blockSound;
   };
-  for (const Case& k : {Case{ctl.char_Grondel.get(), 20, 0, 20 * std::cos(std::numbers::pi / 4),
-                             20 * std::sin(std::numbers::pi / 4), "playCrashGrondel", "playCrashGrondelBlock"},
-                        Case{ctl.char_Brugo.get(), 20, -10, 14, 7, "playCrashBrugo", "playCrashBrugoBlock"}}) {
+  for (const Case& k :
+       {Case{ctl.char_Grondel.get(), 20, 0, 20 * std::cos(std::numbers::pi / 4),
+             20 * std::sin(std::numbers::pi / 4), "playCrashGrondel", "playCrashGrondelBlock"},
+        Case{ctl.char_Brugo.get(), 20, -10, 14, 7, "playCrashBrugo", "playCrashBrugoBlock"}}) {
     SCOPED_TRACE(k.c->charName);
     gm.Lirra = true;
     fly(k.inX, k.inY);

@@ -2,9 +2,11 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/TouchEvent.h"
 #include "engine/display/Image.h"
@@ -34,10 +36,15 @@ bool left(const std::vector<std::string>& without, std::string_view key) {
   return false;
 }
 
+// Builds of other trees may run the same test at the same moment.
+fs::path perProcess(const std::string& name) {
+  return fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
+}
+
 }  // namespace
 
 fs::path makeDataFolder(const std::string& name, const std::vector<std::string>& without) {
-  const fs::path root = fs::path(::testing::TempDir()) / ("skyhop_data_" + name);
+  const fs::path root = perProcess("skyhop_data_" + name);
   fs::remove_all(root);
   writePng(root / "gr_Startup.png", 70, 40);
 
@@ -62,8 +69,10 @@ fs::path makeDataFolder(const std::string& name, const std::vector<std::string>&
   return root;
 }
 
-Harness::Harness(const std::string& name, int lv, bool keepStorage, double density)
-    : data(makeDataFolder(name)), storageDir(fs::path(::testing::TempDir()) / ("skyhop_storage_" + name)) {
+Harness::Harness(const std::string& name, int lv, bool keepStorage, double density, const fs::path& dataFolder)
+    : data(dataFolder.empty() ? makeDataFolder(name) : dataFolder),
+      storageDir(perProcess("skyhop_storage_" + name)),
+      madeData_(dataFolder.empty()) {
   if (!keepStorage) fs::remove_all(storageDir);
   fs::create_directories(storageDir);
   for (std::string_view sound : SoundManager::kAssets) audio.setLength(std::string(sound), 1000);
@@ -83,6 +92,8 @@ Harness::Harness(const std::string& name, int lv, bool keepStorage, double densi
 Harness::~Harness() {
   app.reset();
   host.stage().drainReleasePool();
+  std::error_code ignored;
+  if (madeData_) fs::remove_all(data, ignored);
 }
 
 void Harness::frame(const std::vector<engine::InputEvent>& input) {

@@ -64,7 +64,10 @@ std::filesystem::path makeDataFolder(const std::string& name, const std::vector<
 // trace captured in memory.
 class Harness {
  public:
-  explicit Harness(const std::string& name, int lv = 1, bool keepStorage = false, double density = 160);
+  // `dataFolder`: play on that data (the baked art, say), left as it is,
+  // rather than on a made-up folder.
+  explicit Harness(const std::string& name, int lv = 1, bool keepStorage = false, double density = 160,
+                   const std::filesystem::path& dataFolder = {});
   ~Harness();
 
   // Runs frames up to and including `frame` (the next one when omitted).
@@ -95,6 +98,9 @@ class Harness {
   engine::FrameLoop loop{rt, host.stage()};
   std::unique_ptr<Skyhop> app;
   int64_t next = 1;  // the next frame to run
+
+ private:
+  bool madeData_ = true;
 };
 
 }  // namespace skyhop::test

@@ -110,6 +110,7 @@ HudWorld::HudWorld(const std::optional<std::string>& best)
   if (best) storage->open("skhp").set("datarecord", *best);
   rt.platform = &platform;
   rt.audio = &audio;
+  rt.ads = &ads;
   rt.assets = assets.get();
   rt.storage = storage.get();
   rt.stage = stage.get();

@@ -13,6 +13,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Stage.h"
+#include "engine/services/RecorderAds.h"
 #include "engine/storage/Storage.h"
 
 namespace skyhop {
@@ -70,6 +71,7 @@ class HudWorld {
   RecordingPlatform platform;
   std::shared_ptr<engine::Stage> stage;
   engine::RecorderAudio audio;
+  engine::RecorderAds ads;
   std::unique_ptr<engine::AssetLoader> assets;
   std::unique_ptr<engine::Storage> storage;
   std::unique_ptr<engine::FrameLoop> loop;

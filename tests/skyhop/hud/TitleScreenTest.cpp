@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BuildSettings.h"
 #include "HudWorld.h"
+#include "engine/core/Platform.h"
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
 #include "skyhop/screens/GameManager.h"
@@ -133,6 +136,21 @@ TEST_F(Title, PlayOnTheResultsReplacesTheGameScreen) {
   w.frames(2);
 }
 
+// A full-screen ad comes with each results display of the ad-supported
+// edition, never with the first start.
+TEST_F(Title, FullScreenAdWithEveryResultsDisplayOnly) {
+  auto shown = [&] { return std::count(w.ads.requests().begin(), w.ads.requests().end(), "show"); };
+  const long perResults = w.game().lv == 0 ? 1 : 0;
+  EXPECT_EQ(shown(), 0);
+  w.tap(350, 372);
+  w.title().show(12, 30, false, 3, 4, 5000);
+  EXPECT_EQ(shown(), perResults);
+  w.title().show(40, 40, false, 3, 4, 5000);
+  EXPECT_EQ(shown(), 2 * perResults);
+  w.title().show(-1, 40, true);
+  EXPECT_EQ(shown(), 2 * perResults);
+}
+
 TEST_F(TitleWithRecord, ClearRecordCommitsZeroAndKeepsTheRank) {
   w.title().show(123.4, 600, false, 1, 2, 3000);
   ASSERT_TRUE(shown("clear"));
@@ -175,6 +193,21 @@ TEST_F(Title, EveryLinkOpensItsAddressOnceAcrossDisplays) {
   for (const char* part : {"studio", "musicLogo", "musicText"}) tapOn(part);
   EXPECT_EQ(w.platform.opened,
             (std::vector<std::string>{settings::kStudioUrl, settings::kMusicUrl, settings::kMusicUrl}));
+}
+
+// The links go through the platform's browser call, which opens web
+// addresses only: the build's two must be such, and nothing else gets through.
+TEST(TitleLinks, OnlyWebAddressesOpen) {
+  struct Case {
+    std::string url;
+    bool opens;
+  } const cases[] = {
+      {settings::kStudioUrl, true},       {settings::kMusicUrl, true},
+      {"HTTP://example.org/", true},      {"https://", false},
+      {"file:///etc/passwd", false},      {"javascript:alert(1)", false},
+      {"https://example.org/a b", false}, {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::isWebAddress(c.url), c.opens) << c.url;
 }
 
 TEST_F(Title, TextsAsWritten) {

@@ -150,13 +150,13 @@ TEST_P(Meters, ReadTheClockAtTheTouches) {
   EXPECT_EQ(gauge.arrowRotation(), -90 * kRad) << "straight up from the first frame";
 
   g.touchBetweenFrames(kOpenAt + c.down, TouchPhase::Began);
-  EXPECT_DOUBLE_EQ(gauge.arrowRotation(), -c.angle * kRad);
+  EXPECT_EQ(gauge.arrowRotation(), -c.angle * kRad);
   EXPECT_TRUE(gauge.releaseShown());
   EXPECT_FALSE(gauge.pressShown());
   // While held, the arrow stays and the fill pulses on the timer.
   while (g.clock + 33 < kOpenAt + c.up) {
     g.nextFrame();
-    EXPECT_DOUBLE_EQ(gauge.arrowRotation(), -c.angle * kRad);
+    EXPECT_EQ(gauge.arrowRotation(), -c.angle * kRad);
   }
   g.touchBetweenFrames(kOpenAt + c.up, TouchPhase::Ended);
   EXPECT_DOUBLE_EQ(gauge.fillLevel() * 100, c.power);
@@ -166,7 +166,8 @@ TEST_P(Meters, ReadTheClockAtTheTouches) {
   const auto launched = g.runToLaunch();
   ASSERT_TRUE(launched);
   const JsonValue e = *launched->event("launch");
-  EXPECT_DOUBLE_EQ(e["angle"].number, c.angle);
+  // Whole degrees, exactly: not a radian value converted back.
+  EXPECT_EQ(e["angle"].number, c.angle);
   EXPECT_DOUBLE_EQ(e["power"].number, c.power);
   EXPECT_FALSE(std::signbit(e["angle"].number)) << "a horizontal arrow launches at +0";
   if (c.angle == 90) {
@@ -181,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Gauge, Meters,
                                            MeterCase{"full_sweep_fill_starts_full", 1000, 1000, 90, 100},
                                            MeterCase{"held_pulse_not_restarted", 1000, 1100, 90, 70},
                                            MeterCase{"horizontal", 500, 600, 0, 20},
+                                           MeterCase{"sixty_degrees", 167, 200, 60, 60},
                                            MeterCase{"released_empty", 1900, 2000, 72, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -196,7 +198,7 @@ TEST(GaugeTouches, IgnoresTouchesBegunBeforeIt) {
   EXPECT_TRUE(gauge.pressShown());
   EXPECT_FALSE(gauge.releaseShown());
 
-  // The play tap's own end, and a stray one, leave the gauge sweeping.
+  // Ends whose begin the stage never saw leave the gauge sweeping.
   g.frameAt(kOpenAt + 33, {up(1)});
   g.frameAt(kOpenAt + 66, {up(7)});
   EXPECT_FALSE(gauge.getReady);
@@ -300,6 +302,11 @@ TEST(LaunchCutIn, FollowsItsFrameTable) {
   ASSERT_TRUE(cut.element("bexa_bike"));
   EXPECT_TRUE(cut.element("bexa_bike")->visible);
   EXPECT_EQ(cut.waitingArrow(), nullptr) << "the cut-in's own elements replace the waiting scene";
+  std::vector<std::string> drawn;
+  for (const auto& c : cut.children()) drawn.push_back(c.get() == cut.targetText() ? "TARGET" : c->name);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"firstcontact", "targetarrow", "cartoon_zubaan", "yellowsplash",
+                                             "bexa_bike", "TARGET", "morv_fubar", "morv_stand"}))
+      << "back to front";
 
   struct Row {
     int frame;
@@ -365,6 +372,37 @@ TEST(LaunchCutIn, FollowsItsFrameTable) {
   EXPECT_EQ(cut.targetText(), nullptr);
   EXPECT_FALSE(gauge.onStage()) << "launchIt took the gauge off the world";
   EXPECT_FALSE(gauge.listening());
+}
+
+// --- the launch loop -----------------------------------------------------------------
+
+TEST(GaugeSound, LoopPlaysWhileTheGaugeWaitsAndEndsWithIt) {
+  {
+    SCOPED_TRACE("released");
+    GameAtTitle g;
+    LaunchControl& gauge = g.open();
+    // Each 1000 ms play is followed by the next until the release.
+    while (g.clock < kOpenAt + 2500) g.nextFrame();
+    EXPECT_EQ(g.h.soundLog("play snd_Puto_Loop").size(), 3u);
+    EXPECT_TRUE(gauge.loopPlaying());
+    g.touchBetweenFrames(kOpenAt + 2500, TouchPhase::Began);
+    g.touchBetweenFrames(kOpenAt + 2600, TouchPhase::Ended);
+    ASSERT_TRUE(g.runToLaunch());
+    for (int i = 0; i < 90; ++i) g.nextFrame();
+    EXPECT_EQ(g.h.soundLog("play snd_Puto_Loop").size(), 3u);
+    EXPECT_EQ(g.h.soundLog("stop snd_Puto_Loop").size(), 1u) << "the yell's stop";
+    EXPECT_FALSE(gauge.loopPlaying());
+  }
+  {
+    // Launched at once, as --launch does: the gauge goes without its cut-in.
+    SCOPED_TRACE("launched directly");
+    Harness h(harnessName());
+    h.launch(50, 45);
+    h.frames(100);
+    EXPECT_EQ(h.soundLog("play snd_Puto_Loop").size(), 1u);
+    EXPECT_EQ(h.soundLog("stop snd_Puto_Loop").size(), 1u);
+    EXPECT_TRUE(h.soundLog("play snd_Puto_Yell").empty());
+  }
 }
 
 }  // namespace

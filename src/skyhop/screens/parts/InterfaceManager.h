@@ -11,18 +11,21 @@ class TouchEvent;
 
 namespace skyhop {
 
+class Aerial;
 class GameManager;
 class HudButton;
 class MeterBest;
 class MeterNow;
 class MeterSpeed;
 class OutArrow;
+class SpecialController;
+class SpecialWarning;
 class SpriteManager;
 
 // The in-flight HUD: the again and pause buttons, the distance, best and
 // speed meters and the arrow that stands in for a flier above the view.
-// It also hosts the aerial gauge, the special prompt and the roster; those
-// are not built yet, so their operations do nothing and no prompt is open.
+// It also hosts the aerial gauge, the special prompt and the roster of
+// armed specials.
 class InterfaceManager : public engine::Node {
  public:
   // Above this height the flier is out of view.
@@ -47,6 +50,9 @@ class InterfaceManager : public engine::Node {
   const MeterBest& meterBest() const { return *meterBest_; }
   const MeterSpeed& meterSpeed() const { return *meterSpeed_; }
   const OutArrow& outArrow() const { return *outArrow_; }
+  Aerial& aerial() { return *aerial_; }
+  SpecialWarning& specialWarning() const { return *specialWarning_; }
+  const SpecialController& specialController() const { return *specialController_; }
 
  private:
   void againTouched(engine::TouchEvent& e);
@@ -58,6 +64,9 @@ class InterfaceManager : public engine::Node {
   std::shared_ptr<MeterBest> meterBest_;
   std::shared_ptr<MeterSpeed> meterSpeed_;
   std::shared_ptr<OutArrow> outArrow_;
+  std::shared_ptr<Aerial> aerial_;
+  std::shared_ptr<SpecialWarning> specialWarning_;
+  std::shared_ptr<SpecialController> specialController_;
 
   std::optional<double> val;  // the distance last shown; none before the first update
   double oldY = 0;            // the height last shown on the arrow

@@ -27,10 +27,12 @@ double roundHalfUp(double v) { return std::floor(v + 0.5); }
 LaunchControl::LaunchControl(GameManager& gm) : gm(gm) {
   forgetTouches();
   onAddedToStage([this] { ATS(); });
-  // Taken off the world (by launchIt, or a direct launch): nothing may fire.
+  // Taken off the world (by launchIt, or a direct launch): nothing may fire,
+  // and a gauge that never launched must not leave its loop playing.
   onRemovedFromStage([this] {
     stopListening();
     stopTimer();
+    stopLoop();
   });
 }
 
@@ -42,6 +44,7 @@ LaunchControl::~LaunchControl() {
 void LaunchControl::dispose() {
   stopListening();
   stopTimer();
+  stopLoop();
   timer.reset();
   launchAnimation.reset();
   launcher.reset();
@@ -70,6 +73,8 @@ bool LaunchControl::releaseShown() const { return release && release->visible; }
 void LaunchControl::ATS() {
   engine::Runtime& rt = engine::Runtime::current();
   gm.soundManager->playPutoLoop();
+  sounds_ = gm.soundManager;
+  loopPlaying_ = true;
 
   launchAnimation = engine::make<Anim_Launch>(
       *gm.spriteManager, *gm.soundManager, [this] { animationEnd(); }, *gm.back_Effects);
@@ -135,7 +140,10 @@ double LaunchControl::elapsed() const {
   return static_cast<double>(engine::Runtime::current().clock.now()) - starttime;
 }
 
-void LaunchControl::meter1() { arrow->rotation = arrowDegrees(elapsed()) * kDegToRad; }
+void LaunchControl::meter1() {
+  arrowDegrees_ = arrowDegrees(elapsed());
+  arrow->rotation = arrowDegrees_ * kDegToRad;
+}
 
 void LaunchControl::meter2() { fill->setScale(fillScale(elapsed())); }
 
@@ -158,20 +166,24 @@ void LaunchControl::mouseDown(engine::TouchEvent& e) {
     getReady = true;
     return;
   }
-  if (!e.ended() || !getReady || !e.beganOnStage || !ownTouch(e.id)) return;
+  // Only a touch begun on this gauge releases it: the play button's touch, or
+  // any other finger already down when the gauge appeared, does nothing.
+  if (!e.ended() || !getReady || !ownTouch(e.id)) return;
   // The fill as it stands at the release.
   meter2();
   stopListening();
   getReady = false;
   stopTimer();
+  // The cut-in's start yells over the loop and ends it.
+  loopPlaying_ = false;
   launchAnimation->startAnimation(arrow->rotation, fill->scaleX * 100);
   gm.soundManager->playLaunchGil();
 }
 
 void LaunchControl::animationEnd() {
   const double power = fill->scaleX * 100;
-  // 0 − rather than unary minus: a horizontal arrow launches at 0, not −0.
-  const double angle = 0 - arrow->rotation / kDegToRad;
+  // Whole degrees: a horizontal arrow launches at 0 (not −0), one straight up at 90.
+  const double angle = -arrowDegrees_;
   // launchIt takes this gauge off the world; the release pool keeps it alive.
   gm.launchIt(power, angle);
 }
@@ -187,6 +199,13 @@ void LaunchControl::stopListening() {
 
 void LaunchControl::stopTimer() {
   if (timer) timer->stop();
+}
+
+void LaunchControl::stopLoop() {
+  if (!loopPlaying_) return;
+  loopPlaying_ = false;
+  auto sounds = sounds_.lock();
+  if (sounds && engine::Runtime::exists()) sounds->stopPutoLoop();
 }
 
 }  // namespace skyhop

@@ -14,6 +14,7 @@ namespace skyhop {
 
 class Anim_Launch;
 class GameManager;
+class SoundManager;
 
 // The launch gauge: an arrow sweeping between straight up and horizontal sets
 // the angle, a fill pulsing while the finger is down sets the power. Lifting
@@ -45,6 +46,7 @@ class LaunchControl : public engine::Node {
   bool releaseShown() const;
   bool listening() const { return touchListener_ != 0; }
   bool timerRunning() const { return timer && timer->running(); }
+  bool loopPlaying() const { return loopPlaying_; }
   Anim_Launch* cutIn() const { return launchAnimation.get(); }
 
  private:
@@ -57,6 +59,7 @@ class LaunchControl : public engine::Node {
   void animationEnd();
   void stopListening();
   void stopTimer();
+  void stopLoop();
 
   // Touches begun while the gauge listened; only their ends may launch.
   bool ownTouch(int id) const;
@@ -70,6 +73,12 @@ class LaunchControl : public engine::Node {
   std::shared_ptr<Anim_Launch> launchAnimation;
   std::weak_ptr<engine::Node> listenedStage_;
   int touchListener_ = 0;
+  // The arrow's whole degrees, kept beside its rotation in radians so the
+  // launch angle is exact rather than converted back.
+  int arrowDegrees_ = -90;
+  // The launch loop, until the cut-in's yell ends it or the gauge goes unused.
+  std::weak_ptr<SoundManager> sounds_;
+  bool loopPlaying_ = false;
 };
 
 }  // namespace skyhop

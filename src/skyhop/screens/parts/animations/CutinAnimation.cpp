@@ -1,5 +1,6 @@
 #include "skyhop/screens/parts/animations/CutinAnimation.h"
 
+#include <cmath>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -110,7 +111,7 @@ std::optional<double> trackValue(const std::vector<Waypoint>& w, int frame) {
 }  // namespace
 
 CutinAnimation::Services CutinAnimation::Services::of(GameManager& gm) {
-  return {gm.spriteManager, gm.soundManager.get(), gm.screenShaker.get(), nullptr};
+  return {gm.spriteManager, gm.soundManager.get(), gm.screenShaker.get(), gm.back_Effects.get()};
 }
 
 CutinAnimation::Services CutinAnimation::Services::of(SpriteManager& sprites, SoundManager& sounds) {
@@ -151,9 +152,13 @@ void CutinAnimation::setKey(std::string_view element, std::string_view key) {
 }
 
 void CutinAnimation::startAnimation(Callback callback) {
+  // Owners start only idle cut-ins; should one start a playing one anyway,
+  // the old play ends here instead of stepping on alongside the new one.
+  stop();
   finishedCallback = std::move(callback);
   setupAnimation();
   count = 0;
+  dx = dy = dr = 0;
   for (const Rule& r : script_.rules)
     if (r.guard.holds(0)) apply(r);
   efId_ = addFrameListener([this] { ef(); });
@@ -192,9 +197,11 @@ void CutinAnimation::setupAnimation() {
 void CutinAnimation::ef() {
   if (held()) return;
   beforeCount();
+  for (const Rule& r : script_.rules)
+    if (r.early && r.guard.holds(count + 1)) apply(r);
   ++count;
   for (const Rule& r : script_.rules)
-    if (r.guard.holds(count)) apply(r);
+    if (!r.early && r.guard.holds(count)) apply(r);
   if (count == script_.lastFrame) finish();
 }
 
@@ -210,7 +217,7 @@ void CutinAnimation::apply(const Rule& r) {
       setProp(*elements_[static_cast<size_t>(r.index)], r.prop, r.path(count));
       break;
     case Op::Track:
-      if (const auto v = trackValue(r.waypoints, count))
+      if (const auto v = trackValue(r.waypoints, r.early ? count + 1 : count))
         setProp(*elements_[static_cast<size_t>(r.index)], r.prop, *v);
       break;
     case Op::Show:
@@ -237,7 +244,31 @@ void CutinAnimation::apply(const Rule& r) {
     case Op::Hook:
       hook(static_cast<int>(r.value));
       break;
+    case Op::Drift: {
+      engine::Node& n = *elements_[static_cast<size_t>(r.index)];
+      n.x += dx;
+      n.y += dy;
+      n.rotation += dr * kRad;
+      break;
+    }
+    case Op::SetDrift:
+      (r.prop == Prop::X ? dx : r.prop == Prop::Y ? dy : dr) = r.value;
+      break;
   }
+}
+
+void CutinAnimation::placeOnFlier(std::string_view name, const GameManager& gm, double ownerPx) {
+  engine::Node* n = element(name);
+  if (!n) throw std::logic_error("cut-in has no element " + std::string(name));
+  n->x = (gm.getPX() - ownerPx) * 150;
+  n->y = -gm.getPY() * 150;
+  n->rotation = gm.rot * kRad;
+}
+
+int CutinAnimation::wholeDegrees(std::string_view name) const {
+  const engine::Node* n = element(name);
+  if (!n) throw std::logic_error("cut-in has no element " + std::string(name));
+  return static_cast<int>(std::trunc(std::round(n->rotation / kRad * 1e6) / 1e6));
 }
 
 void CutinAnimation::finish() {

@@ -70,12 +70,21 @@ class CutinAnimation : public engine::Node {
   // Chooses the texture of an element for the coming builds.
   void setKey(std::string_view element, std::string_view key);
 
+  // Puts an element where the flight's flier is, seen from an owner standing
+  // at course position `ownerPx`, turned as the flier is.
+  void placeOnFlier(std::string_view element, const GameManager& gm, double ownerPx);
+  // An element's angle in whole degrees, cut toward zero; the radians it is
+  // stored in do not make 438 read as 437.
+  int wholeDegrees(std::string_view element) const;
+
   SpriteManager* spriteManager;
   SoundManager* soundManager;
   ScreenShaker* screenShaker;
   Back_Effects* back_Effects;
   Callback finishedCallback;
   std::int32_t count = 0;
+  // The drift that Drift rows apply: units and degrees per frame; 0 at start.
+  double dx = 0, dy = 0, dr = 0;
 
  private:
   void ATS();

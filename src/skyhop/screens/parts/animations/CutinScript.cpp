@@ -50,6 +50,7 @@ bool actsOnElement(Op op) {
     case Op::Track:
     case Op::Show:
     case Op::Hide:
+    case Op::Drift:
       return true;
     default:
       return false;

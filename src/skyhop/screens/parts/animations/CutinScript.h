@@ -94,7 +94,9 @@ enum class Op {
   Sound,     // a named operation of the SoundManager
   Shake,     // shakeIt(value) of the ScreenShaker
   Flash,     // an operation of the flash-effects layer
-  Hook       // hook(value) of the cut-in, for code that is not a table row
+  Hook,      // hook(value) of the cut-in, for code that is not a table row
+  Drift,     // element moved by the cut-in's drift (dx, dy) and turned by dr degrees
+  SetDrift   // one part of the drift = value: X for dx, Y for dy, Rotation for dr
 };
 
 struct Rule {
@@ -108,6 +110,10 @@ struct Rule {
   std::function<double(int)> path{};
   std::vector<Waypoint> waypoints{};
   int index = -1;  // the element's place in the element table, filled by compile()
+  // Runs before the counter advances, ahead of every other row of the frame.
+  // Its guard and track still name the frame being played; a path or a hook
+  // sees the counter as it stands, the frame number less one.
+  bool early = false;
 };
 
 inline Rule add(Guard g, std::string_view e, Prop p, double v) { return {g, Op::Add, e, p, v}; }
@@ -120,11 +126,21 @@ inline Rule shake(Guard g, int strength) {
   return {g, Op::Shake, {}, Prop::X, static_cast<double>(strength)};
 }
 inline Rule hook(Guard g, int id) { return {g, Op::Hook, {}, Prop::X, static_cast<double>(id)}; }
+// The drift is per-frame motion that code works out while the cut-in plays
+// (from where the flier is, say); rows apply it and change its parts.
+inline Rule drift(Guard g, std::string_view e) { return {g, Op::Drift, e}; }
+inline Rule setDrift(Guard g, Prop p, double v) { return {g, Op::SetDrift, {}, p, v}; }
 Rule sound(Guard g, SoundOp op);
 Rule flash(Guard g, FlashOp op);
 Rule path(Guard g, std::string_view e, Prop p, std::function<double(int)> fn);
 // Active from the first waypoint's frame to the last one's.
 Rule track(std::string_view e, Prop p, std::vector<Waypoint> waypoints);
+
+// Rows of a mover that works on the frame before the counter advances.
+inline std::vector<Rule> early(std::vector<Rule> rows) {
+  for (Rule& r : rows) r.early = true;
+  return rows;
+}
 
 inline void append(std::vector<Rule>& to, std::vector<Rule> rows) {
   for (Rule& r : rows) to.push_back(std::move(r));

@@ -1,5 +1,6 @@
 #include "skyhop/screens/parts/background/Back_Effects.h"
 
+#include "engine/core/Platform.h"
 #include "engine/core/Stage.h"
 #include "engine/display/Image.h"
 #include "skyhop/screens/parts/background/TileStrip.h"
@@ -17,6 +18,8 @@ constexpr double kLaunchSlide = 200;
 constexpr std::int32_t kLaunchFrames = 30;
 
 constexpr std::int32_t kWhiteFrames = 10;
+// With fewer flashes the white only tints the world and fades over the same frames.
+constexpr double kSoftWhite = 0.3;
 
 constexpr std::int32_t kTjineesFadeFrom = 10, kTjineesFrames = 20;
 constexpr double kTjineesFade = 0.1;
@@ -93,7 +96,15 @@ void Back_Effects::placeLaunch(engine::Node& fx) {
 void Back_Effects::showWhite() {
   bareBack();
   backfx_White = engine::make<engine::Quad>(engine::Stage::kWidth, engine::Stage::kHeight, 0xffffff);
-  play(backfx_White, [this](engine::Node&) { return count >= kWhiteFrames; });
+  if (!engine::fewerFlashesAsked()) {
+    play(backfx_White, [this](engine::Node&) { return count >= kWhiteFrames; });
+    return;
+  }
+  backfx_White->setAlpha(kSoftWhite);
+  play(backfx_White, [this](engine::Node& fx) {
+    fx.setAlpha(kSoftWhite * (kWhiteFrames - count) / kWhiteFrames);
+    return count >= kWhiteFrames;
+  });
 }
 
 void Back_Effects::showTjineesFX() {

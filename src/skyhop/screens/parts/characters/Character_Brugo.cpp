@@ -9,7 +9,8 @@
 namespace skyhop {
 
 Character_Brugo::Character_Brugo(GameManager& gm)
-    : MainCharacterCode(gm, "Brugo", -0.166667, 1, {.crashmaxX = 217.9, .blockmaxX = 217.9, .specialmaxX = {}, .combomaxX = {}}) {
+    : MainCharacterCode(gm, "Brugo", -0.166667, 1,
+                        {.crashmaxX = 217.9, .blockmaxX = 217.9, .specialmaxX = {}, .combomaxX = {}}) {
   addStandImage("brugo_stand", 15);
   crashAnimation = engine::make<Anim_Crash_Brugo>(*gm.spriteManager, *gm.soundManager);
   blockFailAnimation = engine::make<Anim_LirraBlockFail>(*gm.spriteManager, *gm.soundManager);

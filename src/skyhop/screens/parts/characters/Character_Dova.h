@@ -6,7 +6,9 @@
 
 namespace skyhop {
 
+class Anim_Combo_Dova;
 class Anim_Crash_Dova;
+class Anim_Special_Dova;
 
 // Boosts the flier steeply upward; Halde's partner.
 class Character_Dova : public PairCharacter {
@@ -14,14 +16,14 @@ class Character_Dova : public PairCharacter {
   explicit Character_Dova(GameManager& gm);
 
   std::shared_ptr<Anim_Crash_Dova> crashAnimation;
+  std::shared_ptr<Anim_Special_Dova> specialAnimation;
+  std::shared_ptr<Anim_Combo_Dova> comboAnimation;
 
  protected:
   void startCrashCutIn() override;
-  // Hook for her special cut-in, which is not built yet; it raises combo
-  // itself on its first frame.
-  void startSpecial(double pos) override { (void)pos; }
-  // Hook for her combo cut-in, which is not built yet.
-  void startComboCutIn(double pos, int power, int angle) override { (void)pos, (void)power, (void)angle; }
+  // Her special cut-in raises combo itself on its first frame.
+  void startSpecial(double pos) override;
+  void startComboCutIn(double pos, int power, int angle) override;
 };
 
 }  // namespace skyhop

@@ -17,7 +17,8 @@ constexpr double kPi = 3.141593;
 }  // namespace
 
 Character_Grondel::Character_Grondel(GameManager& gm)
-    : MainCharacterCode(gm, "Grondel", -0.166667, 1, {.crashmaxX = 430, .blockmaxX = 430, .specialmaxX = {}, .combomaxX = {}}) {
+    : MainCharacterCode(gm, "Grondel", -0.166667, 1,
+                        {.crashmaxX = 430, .blockmaxX = 430, .specialmaxX = {}, .combomaxX = {}}) {
   addStandImage("grondel_stand", 15);
   crashAnimation = engine::make<Anim_Crash_Grondel>(*gm.spriteManager, *gm.soundManager);
   blockFailAnimation = engine::make<Anim_LirraBlockFail>(*gm.spriteManager, *gm.soundManager);

@@ -1,7 +1,9 @@
 #include "skyhop/screens/parts/characters/Character_Halde.h"
 
 #include "skyhop/screens/GameManager.h"
+#include "skyhop/screens/parts/animations/Anim_Combo_Halde.h"
 #include "skyhop/screens/parts/animations/Anim_Crash_Halde.h"
+#include "skyhop/screens/parts/animations/Anim_Special_Halde.h"
 
 namespace skyhop {
 
@@ -20,6 +22,12 @@ Character_Halde::Character_Halde(GameManager& gm)
   crashAnimation = engine::make<Anim_Crash_Halde>(gm);
   crashAnimation->visible = false;
   addChild(crashAnimation);
+  specialAnimation = engine::make<Anim_Special_Halde>(gm);
+  specialAnimation->visible = false;
+  addChild(specialAnimation);
+  comboAnimation = engine::make<Anim_Combo_Halde>(gm);
+  comboAnimation->visible = false;
+  addChild(comboAnimation);
 }
 
 void Character_Halde::startCrashCutIn() {
@@ -28,10 +36,15 @@ void Character_Halde::startCrashCutIn() {
 }
 
 // Her special raises combo as it starts (Dova's cut-in does that itself).
-// The special cut-in is not built yet; this is where it starts.
-void Character_Halde::startSpecial(double pos) {
-  (void)pos;
+void Character_Halde::startSpecial(double p) {
+  specialAnimation->visible = true;
+  specialAnimation->startAnimation([this] { crashMoviePlayed(); }, p);
   gm.combo = true;
+}
+
+void Character_Halde::startComboCutIn(double p, int power, int angle) {
+  comboAnimation->visible = true;
+  comboAnimation->startAnimation([this] { crashMoviePlayed(); }, p, power, angle);
 }
 
 }  // namespace skyhop

@@ -6,7 +6,9 @@
 
 namespace skyhop {
 
+class Anim_Combo_Halde;
 class Anim_Crash_Halde;
+class Anim_Special_Halde;
 
 // Boosts the flier forward; Dova's partner.
 class Character_Halde : public PairCharacter {
@@ -14,12 +16,13 @@ class Character_Halde : public PairCharacter {
   explicit Character_Halde(GameManager& gm);
 
   std::shared_ptr<Anim_Crash_Halde> crashAnimation;
+  std::shared_ptr<Anim_Special_Halde> specialAnimation;
+  std::shared_ptr<Anim_Combo_Halde> comboAnimation;
 
  protected:
   void startCrashCutIn() override;
   void startSpecial(double pos) override;
-  // Hook for her combo cut-in, which is not built yet.
-  void startComboCutIn(double pos, int power, int angle) override { (void)pos, (void)power, (void)angle; }
+  void startComboCutIn(double pos, int power, int angle) override;
 };
 
 }  // namespace skyhop

@@ -7,7 +7,8 @@
 namespace skyhop {
 
 Character_Lirra::Character_Lirra(GameManager& gm)
-    : MainCharacterCode(gm, "Lirra", 0.166667, 0.833333, {.crashmaxX = 0, .blockmaxX = {}, .specialmaxX = {}, .combomaxX = {}}) {
+    : MainCharacterCode(gm, "Lirra", 0.166667, 0.833333,
+                        {.crashmaxX = 0, .blockmaxX = {}, .specialmaxX = {}, .combomaxX = {}}) {
   addStandImage("lirra_stand", 0);
   crashAnimation = engine::make<Anim_Crash_Lirra>(gm);
   addChild(crashAnimation);

@@ -20,6 +20,7 @@ Character_Quenna::Character_Quenna(GameManager& gm)
   crashAnimation = engine::make<Anim_Crash_Quenna>(*gm.spriteManager, *gm.soundManager);
   crashAnimation->visible = false;
   addChild(crashAnimation);
+  addChild(specialAnimation);
 }
 
 bool Character_Quenna::promptArmed() const { return gm.Quenna; }
@@ -42,6 +43,12 @@ void Character_Quenna::crashNormal() {
   crashAnimation->visible = true;
   crashAnimation->startAnimation();
   gm.gameOver(true);
+}
+
+// Its completion hides it again.
+void Character_Quenna::startSpecialCutIn(double p) {
+  specialAnimation->visible = true;
+  specialAnimation->startAnimation([this] { specialAnimation->visible = false; }, p);
 }
 
 void Character_Quenna::crashSpecial(double p) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "skyhop/screens/parts/animations/Anim_Special_Quenna.h"
 #include "skyhop/screens/parts/characters/BlockingCharacter.h"
 #include "skyhop/screens/parts/characters/FrameCounter.h"
 
@@ -19,7 +20,10 @@ class Character_Quenna : public BlockingCharacter {
 
   static constexpr int s_power = 35, s_angle = 45;
   std::shared_ptr<Anim_Crash_Quenna> crashAnimation;
-  FrameCounter ef_special{*this};
+  std::shared_ptr<Anim_Special_Quenna> specialAnimation = engine::make<Anim_Special_Quenna>(gm);
+  // Counts on the special cut-in's node, so each frame it runs after the
+  // cut-in's own step: the flight is handed back before her boost.
+  FrameCounter ef_special{*specialAnimation};
 
  protected:
   bool promptArmed() const override;
@@ -27,8 +31,7 @@ class Character_Quenna : public BlockingCharacter {
  private:
   void crashNormal();
   void crashSpecial(double pos);
-  // Starts her special cut-in once it exists; its completion hides it.
-  void startSpecialCutIn(double pos) { (void)pos; }
+  void startSpecialCutIn(double pos);
 };
 
 }  // namespace skyhop

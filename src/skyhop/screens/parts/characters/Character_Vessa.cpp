@@ -21,6 +21,7 @@ Character_Vessa::Character_Vessa(GameManager& gm)
   crashAnimation = engine::make<Anim_Crash_Vessa>(gm);
   crashAnimation->visible = false;
   addChild(crashAnimation);
+  addChild(specialAnimation);
 }
 
 bool Character_Vessa::promptArmed() const { return gm.Vessa; }
@@ -42,6 +43,17 @@ void Character_Vessa::doCrash(double, double, double p, bool special) {
     gm.slowDown2(25, 1);
   }
   gm.Vessa = true;
+}
+
+void Character_Vessa::startSpecialCutIn(double p) {
+  specialAnimation->visible = true;
+  const auto played = [this] { crashMoviePlayed(); };
+  specialAnimation->startAnimation(gm, played, p);
+}
+
+void Character_Vessa::crashMoviePlayed() {
+  crashAnimation->visible = false;
+  specialAnimation->visible = false;
 }
 
 void Character_Vessa::crashSpecial(double p) {

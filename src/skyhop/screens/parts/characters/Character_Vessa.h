@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "skyhop/screens/parts/animations/Anim_Special_Vessa.h"
 #include "skyhop/screens/parts/characters/BlockingCharacter.h"
 #include "skyhop/screens/parts/characters/FrameCounter.h"
 
@@ -20,15 +21,18 @@ class Character_Vessa : public BlockingCharacter {
   static constexpr int power = 11, angle = 20;
   static constexpr int s_power = 25, s_angle = 30;
   std::shared_ptr<Anim_Crash_Vessa> crashAnimation;
-  FrameCounter ef_special{*this};
+  std::shared_ptr<Anim_Special_Vessa> specialAnimation = engine::make<Anim_Special_Vessa>(gm);
+  // Counts on the special cut-in's node, so each frame it runs after the
+  // cut-in's own step: the flight is handed back before her boost.
+  FrameCounter ef_special{*specialAnimation};
 
  protected:
   bool promptArmed() const override;
 
  private:
   void crashSpecial(double pos);
-  // Hook for her special cut-in (built with the game manager), not built yet.
-  void startSpecialCutIn(double pos) { (void)pos; }
+  void startSpecialCutIn(double pos);
+  void crashMoviePlayed();
 };
 
 }  // namespace skyhop

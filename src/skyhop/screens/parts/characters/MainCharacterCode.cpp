@@ -118,6 +118,7 @@ void MainCharacterCode::hit(double vx, double vy) {
   // reacts as without it.
   const bool combo = gm.combo;
   gm.combo = false;
+  if (combo && !combomaxX) gm.comboMissed();
   if (combo && combomaxX) {
     viewmaxX = *combomaxX;
     traceHit("combo");

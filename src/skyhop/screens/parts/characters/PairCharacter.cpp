@@ -17,7 +17,11 @@ void PairCharacter::stand() {
   if (gm.lastchara == pair.partnerName) gm.*pair.partnerFlag = true;
 }
 
-void PairCharacter::pass() { gm.*pair.ownFlag = false; }
+// Flown past while a combo is pending: the combo will not come here.
+void PairCharacter::pass() {
+  gm.*pair.ownFlag = false;
+  if (gm.combo) gm.comboMissed();
+}
 
 void PairCharacter::doCrash(double, double, double p, bool special) {
   gm.Quenna = true;

@@ -6,6 +6,8 @@
 namespace skyhop::numbertext {
 
 std::string shortest(double x) {
+  // A negative zero (a flier nudged back to the start) reads as plain 0.
+  if (x == 0) x = 0;
   // Room for the widest fixed-notation double.
   char buf[400];
   const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);

@@ -1,0 +1,75 @@
+#include "engine/app/DesktopSettings.h"
+
+#include <charconv>
+#include <vector>
+
+#include "engine/storage/Storage.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kWindow = "window", kFullscreen = "fullscreen", kMuted = "muted",
+                           kFewerFlashes = "fewerFlashes";
+
+// Any window smaller than this is the leftover of a bad write, not a choice.
+constexpr int kMinWidth = 350, kMinHeight = 200, kMaxSide = 16384;
+
+std::optional<bool> parseFlag(const std::optional<std::string>& v) {
+  if (v == "1") return true;
+  if (v == "0") return false;
+  return std::nullopt;
+}
+
+const char* flag(bool on) { return on ? "1" : "0"; }
+
+}  // namespace
+
+std::string DesktopSettings::formatWindow(const Window& w) {
+  return std::to_string(w.x) + " " + std::to_string(w.y) + " " + std::to_string(w.width) + " " +
+         std::to_string(w.height);
+}
+
+std::optional<DesktopSettings::Window> DesktopSettings::parseWindow(std::string_view text) {
+  int v[4];
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (p == end || *p != ' ') return std::nullopt;
+      ++p;
+    }
+    auto [next, ec] = std::from_chars(p, end, v[i]);
+    if (ec != std::errc()) return std::nullopt;
+    p = next;
+  }
+  if (p != end) return std::nullopt;
+  if (v[2] < kMinWidth || v[3] < kMinHeight || v[2] > kMaxSide || v[3] > kMaxSide) return std::nullopt;
+  if (v[0] < -kMaxSide || v[0] > kMaxSide || v[1] < -kMaxSide || v[1] > kMaxSide) return std::nullopt;
+  return Window{v[0], v[1], v[2], v[3]};
+}
+
+DesktopSettings DesktopSettings::load(Storage& storage) {
+  const Record& r = storage.open(kRecord);
+  DesktopSettings s;
+  if (auto w = r.get(kWindow)) s.window = parseWindow(*w);
+  s.fullscreen = parseFlag(r.get(kFullscreen)).value_or(false);
+  s.muted = parseFlag(r.get(kMuted)).value_or(false);
+  s.fewerFlashes = parseFlag(r.get(kFewerFlashes)).value_or(false);
+  return s;
+}
+
+bool DesktopSettings::save(Storage& storage) const {
+  Record& r = storage.open(kRecord);
+  std::vector<std::pair<std::string_view, std::string>> values = {
+      {kFullscreen, flag(fullscreen)}, {kMuted, flag(muted)}, {kFewerFlashes, flag(fewerFlashes)}};
+  if (window) values.emplace_back(kWindow, formatWindow(*window));
+  bool ok = true;
+  for (const auto& [key, value] : values) {
+    if (r.get(key) == value) continue;
+    if (r.set(key, value)) ok = false;
+  }
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/app/KeyTouches.h"
+
+namespace skyhop {
+
+// The keys a desktop player reaches for. Space and Enter are the finger, put
+// down where no button or link lies, so holding one charges the gauge and a
+// press serves the aerial hits and the special prompt; P and A press the
+// HUD's pause and again buttons, and only while those take touches.
+struct DesktopKeys {
+  static constexpr engine::Point kFingerPoint{470, 120};
+  static constexpr const char* kPauseButton = "pause";
+  static constexpr const char* kAgainButton = "again";
+
+  static std::vector<engine::KeyTouch> table() {
+    return {
+        {"space", kFingerPoint, {}},        {"return", kFingerPoint, {}},
+        {"keypad_enter", kFingerPoint, {}}, {"p", std::nullopt, kPauseButton},
+        {"a", std::nullopt, kAgainButton},
+    };
+  }
+};
+
+}  // namespace skyhop

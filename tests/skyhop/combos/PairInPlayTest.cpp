@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "TraceReader.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "skyhop/screens/GameManager.h"
+#include "skyhop/screens/parts/CharacterController.h"
+#include "skyhop/screens/parts/animations/Anim_Combo_Dova.h"
+#include "skyhop/screens/parts/animations/Anim_Combo_Halde.h"
+#include "skyhop/screens/parts/animations/Anim_Special_Dova.h"
+#include "skyhop/screens/parts/animations/Anim_Special_Halde.h"
+#include "skyhop/screens/parts/characters/Character_Dova.h"
+#include "skyhop/screens/parts/characters/Character_Halde.h"
+#include "skyhop/screens/parts/characters/Character_Morv.h"
+
+namespace skyhop::test {
+namespace {
+
+constexpr double kPi = 3.141593;
+
+engine::InputEvent touch(engine::InputEvent::Kind kind) {
+  engine::InputEvent e;
+  e.kind = kind;
+  e.x = 350;
+  e.y = 150;
+  return e;
+}
+
+// A whole flight through the pair: the flier is kept flying high with hits
+// off until the pool has placed the first partner with the second right
+// after her, which arms the first one's special; then it comes in low with
+// hits on. Everything after that is the game's own: the hit, the prompt
+// (confirmed by a touch), the special, the hit on the partner and her combo.
+class PairFlight {
+ public:
+  struct Seen {
+    double heldVx = 0, heldVy = 0;  // when the special took the flight over
+    bool gravityOffBeforeCombo = false;
+    double speedBeforeCombo = 0;
+    double vxAfter = 0, vyAfter = 0;
+    bool gravityAfter = false, flierShownAfter = false;
+  };
+
+  PairFlight(Harness& h, bool haldeFirst)
+      : h(h), gm(h.launch(50, 45)), ctl(*gm.characters), haldeFirst(haldeFirst) {}
+
+  MainCharacterCode& first() const {
+    return haldeFirst ? static_cast<MainCharacterCode&>(*ctl.char_Halde) : *ctl.char_Dova;
+  }
+  CutinAnimation& special() const {
+    return haldeFirst ? static_cast<CutinAnimation&>(*ctl.char_Halde->specialAnimation)
+                      : *ctl.char_Dova->specialAnimation;
+  }
+  CutinAnimation& combo() const {
+    return haldeFirst ? static_cast<CutinAnimation&>(*ctl.char_Dova->comboAnimation)
+                      : *ctl.char_Halde->comboAnimation;
+  }
+  bool armed() const { return haldeFirst ? gm.Halde : gm.Dova; }
+
+  // Runs the flight through the combo's hand-back; `shot` sees every frame.
+  Seen run(const std::function<void()>& shot = {}) {
+    Seen seen;
+    bool held = false;
+    auto frame = [&](const std::vector<engine::InputEvent>& in = {}) {
+      h.frame(in);
+      // Started in this frame's flight step: the flight stands still on the
+      // velocity its first frame will hold.
+      if (!held && special().playing()) {
+        held = true;
+        seen.heldVx = gm.getVX();
+        seen.heldVy = gm.getVY();
+      }
+      if (shot) shot();
+    };
+    auto cruise = [&] {
+      gm.setVX(25);
+      gm.setVY(0);
+      gm.setPY(4);
+    };
+    for (int guard = 0; guard < 20000 && !armed(); ++guard) {
+      cruise();
+      frame();
+    }
+    if (!armed()) throw std::runtime_error("the pool never placed the pair in this order");
+    while (gm.getPX() < first().pos - 3) {
+      cruise();
+      frame();
+    }
+    gm.setVX(20);
+    gm.setVY(1.5);
+    gm.setPY(1);
+    gm.hitenabled = true;
+    for (int guard = 0; guard < 30 && !first().specialwait; ++guard) frame();
+    if (!first().specialwait) throw std::runtime_error("the first partner was not hit");
+    frame({touch(engine::InputEvent::Kind::Down)});
+    frame({touch(engine::InputEvent::Kind::Up)});
+
+    for (int guard = 0; guard < 30 && !special().playing(); ++guard) frame();
+    if (!special().playing()) throw std::runtime_error("no special");
+
+    for (int guard = 0; guard < 200 && !combo().playing(); ++guard) {
+      seen.gravityOffBeforeCombo = gm.nogravity;
+      seen.speedBeforeCombo = gm.getVX();
+      frame();
+    }
+    if (!combo().playing()) throw std::runtime_error("no combo");
+    while (combo().playing() && combo().frameCount() < ComboCutin::kHandBack) frame();
+    seen.vxAfter = gm.getVX();
+    seen.vyAfter = gm.getVY();
+    seen.gravityAfter = !gm.nogravity;
+    seen.flierShownAfter = !ctl.char_Morv->hidden;
+    return seen;
+  }
+
+  std::vector<std::string> hits() const {
+    std::vector<std::string> out;
+    for (const auto& line : h.traceLines()) {
+      const JsonValue frame = parseJson(line);
+      for (const auto& e : frame["events"].array)
+        if (e["type"].string == "hit") out.push_back(e["name"].string + ":" + e["reaction"].string);
+    }
+    return out;
+  }
+
+  Harness& h;
+  GameManager& gm;
+  CharacterController& ctl;
+  bool haldeFirst;
+};
+
+std::string uniqueName(const std::string& tail) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name() + tail;
+  for (char& c : name)
+    if (c == '/') c = '_';
+  return name;
+}
+
+struct PairCase {
+  std::string name;
+  bool haldeFirst;
+  int power, angle;  // the combo owner's boost
+  std::vector<std::string> hits;
+};
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
+class PairInPlay : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(PairInPlay, SpecialThenThePartnersCombo) {
+  const PairCase& c = GetParam();
+  Harness h(uniqueName(""));
+  PairFlight flight(h, c.haldeFirst);
+  const PairFlight::Seen s = flight.run();
+
+  EXPECT_EQ(flight.hits(), c.hits);
+  // Off for Halde's glide until the combo; back on at once after Dova's.
+  EXPECT_EQ(s.gravityOffBeforeCombo, c.haldeFirst);
+  EXPECT_EQ(s.speedBeforeCombo, 30);
+  EXPECT_NEAR(s.vxAfter, s.heldVx + c.power * std::cos(c.angle * kPi / 180), 1e-9);
+  EXPECT_NEAR(s.vyAfter, std::abs(s.heldVy) + c.power * std::sin(c.angle * kPi / 180), 1e-9);
+  EXPECT_TRUE(s.gravityAfter);
+  EXPECT_TRUE(s.flierShownAfter);
+  EXPECT_EQ(flight.gm.flightHolds, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, PairInPlay,
+    ::testing::Values(
+        PairCase{"HaldeThenDova", true, 24, 45, {"Halde:prompt", "Halde:special", "Dova:combo"}},
+        PairCase{"DovaThenHalde", false, 25, 60, {"Dova:prompt", "Dova:special", "Halde:combo"}}),
+    [](const auto& i) { return i.param.name; });
+
+// Pictures of the four cut-ins in play, on the baked art, for looking at:
+// only when SKYHOP_COMBO_SHOTS names a folder.
+TEST(PairPictures, TakenMidPlay) {
+  const char* dir = std::getenv("SKYHOP_COMBO_SHOTS");
+  if (!dir) GTEST_SKIP() << "SKYHOP_COMBO_SHOTS is not set";
+  for (bool haldeFirst : {true, false}) {
+    Harness h(uniqueName(haldeFirst ? "_halde" : "_dova"), 1, false, 160, SKYHOP_COMBO_ART_DIR);
+    PairFlight flight(h, haldeFirst);
+    engine::HeadlessRenderer renderer(700, 400);
+    const std::string specialName = haldeFirst ? "special_halde" : "special_dova";
+    const std::string comboName = haldeFirst ? "combo_dova" : "combo_halde";
+    const std::map<int, std::string> specialShots = {{8, "_08"}, {20, "_20"}, {30, "_30"}};
+    const std::map<int, std::string> comboShots = {{10, "_10"}, {22, "_22"}, {34, "_34"}};
+    int lastSpecial = -1, lastCombo = -1;
+    flight.run([&] {
+      const int s = flight.special().playing() ? flight.special().frameCount() : -1;
+      const int c = flight.combo().playing() ? flight.combo().frameCount() : -1;
+      std::string file;
+      if (s != lastSpecial && specialShots.count(s)) file = specialName + specialShots.at(s);
+      if (c != lastCombo && comboShots.count(c)) file = comboName + comboShots.at(c);
+      lastSpecial = s;
+      lastCombo = c;
+      if (file.empty()) return;
+      renderer.render(h.host.stage());
+      renderer.saveScreenshot((std::filesystem::path(dir) / (file + ".png")).string());
+    });
+  }
+}
+
+}  // namespace
+}  // namespace skyhop::test
