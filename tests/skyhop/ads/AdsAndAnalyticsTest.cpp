@@ -76,8 +76,8 @@ TEST(AdManager, BigAddShowsThenPreparesTheNextAndNoServiceIsNoHarm) {
 // Start, one flight with its results, play again: the requests the game
 // screens make in this edition.
 TEST(AdsFlow, FirstStartResultsAndReset) {
+  engine::RecorderAds ads;  // outlives the game, which hands the ads layer back as it goes
   Harness h(testName(), settings::kEdition);
-  engine::RecorderAds ads;
   h.rt.ads = &ads;
   h.boot();
   EXPECT_EQ(ads.requests(), (Requests{"prepare", "banner"}));  // the first start shows no full-screen ad

@@ -179,6 +179,27 @@ INSTANTIATE_TEST_SUITE_P(Combos, ComboTakeover,
                                            ComboCase{"HaldeBeyond", Play::ComboHalde, 3, 25, 60}),
                          [](const auto& i) { return i.param.name; });
 
+// A pause holds the flight, not the cut-in: the takeover and the hand-back
+// are applied on time, and the flight takes them up when it resumes.
+TEST_F(ComboFlight, PausedComboStillHandsBack) {
+  gm.setVX(12);
+  gm.setVY(-3);
+  gm.vpush();
+  start(Play::ComboDova);
+  const double px0 = gm.getPX();
+  toFrame(20);
+  gm.togglePause();
+  toFrame(ComboCutin::kHandBack);
+  EXPECT_EQ(gm.getPX(), px0);
+  EXPECT_EQ(gm.getPY(), 2.333333);
+  EXPECT_FALSE(gm.nogravity);
+  EXPECT_NEAR(gm.getVX(), 12 + 24 * std::cos(45 * kPi / 180), 1e-12);
+  EXPECT_TRUE(flierShown());
+  gm.togglePause();
+  h.frame();
+  EXPECT_GT(gm.getPX(), px0);
+}
+
 // --- a combo that does not come after Halde's special -------------------------
 
 class MissedCombo : public ComboFlight {

@@ -183,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PairPictures, TakenMidPlay) {
   const char* dir = std::getenv("SKYHOP_COMBO_SHOTS");
   if (!dir) GTEST_SKIP() << "SKYHOP_COMBO_SHOTS is not set";
+  std::filesystem::create_directories(dir);
   for (bool haldeFirst : {true, false}) {
     Harness h(uniqueName(haldeFirst ? "_halde" : "_dova"), 1, false, 160, SKYHOP_COMBO_ART_DIR);
     PairFlight flight(h, haldeFirst);

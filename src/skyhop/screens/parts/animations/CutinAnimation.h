@@ -23,7 +23,8 @@ class SpriteManager;
 // The shared cut-in: plays a CutinScript on its own frame counter. At every
 // start it fetches a fresh set of elements; every frame it advances the
 // counter and runs the rows whose guard holds; at the last frame it ends as
-// the script says. Cut-ins never touch the flight; their owners do.
+// the script says. Only the special and combo cut-ins touch the flight, in
+// their hooks; for the others their owners do.
 class CutinAnimation : public engine::Node {
  public:
   using Callback = std::function<void()>;
