@@ -49,6 +49,12 @@ fuzz:
 	    $(FUZZ_DIR)/new-$$t fuzz/corpus/$$t || exit 1; \
 	done
 
+# The figures against the platform's limits (Google Benchmark); never part
+# of the tests. BENCH_ARGS, e.g. --benchmark_filter=Heaviest.
+BENCH_ARGS ?=
+bench: build
+	$(BUILD_DIR)/bench/skyhop_bench $(BENCH_ARGS)
+
 contact-sheet: build
 	cmake --build $(BUILD_DIR) --target contact_sheet
 

@@ -41,6 +41,9 @@ void Trace::endFrame(int64_t f, int64_t t) {
   } else if (file_) {
     line_ += '\n';
     std::fwrite(line_.data(), 1, line_.size(), file_);
+    // Whole lines reach the file as they are made, so a run that dies leaves
+    // a trace up to its last frame.
+    std::fflush(file_);
   }
 }
 

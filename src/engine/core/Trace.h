@@ -27,6 +27,8 @@ class Trace {
   // Tests may capture lines in memory instead of a file.
   void captureInMemory() { enabled_ = true; memory_ = true; }
   const std::vector<std::string>& lines() const { return lines_; }
+  // Long runs read the captured lines and drop them as they go.
+  void clearLines() { lines_.clear(); }
 
   // Adds an event of `type`; `fill` adds its other fields.
   void event(std::string_view type, const std::function<void(JsonObject&)>& fill = {});

@@ -26,6 +26,19 @@ TEST(Flier, HeightFormulasMeetAtTheBandEnds) {
 
 using FlierInFlight = CharacterTest;
 
+// The flying image comes with the launch but shows only once a flight step
+// has placed it.
+TEST(FlierLaunch, FlyingImageWaitsForTheFirstStep) {
+  Harness h("flier-launch");
+  h.boot();
+  GameManager& gm = h.launch(100, 45);
+  auto& morv = *gm.characters->char_Morv;
+  ASSERT_TRUE(morv.morv_fubar);
+  EXPECT_FALSE(morv.morv_fubar->visible);
+  h.frame();
+  EXPECT_TRUE(morv.morv_fubar->visible);
+}
+
 TEST_F(FlierInFlight, HiddenAboveFourteenMetresEvenWhenShown) {
   auto& m = *ctl.char_Morv;
   m.moveIt(14.5, 0, 20);

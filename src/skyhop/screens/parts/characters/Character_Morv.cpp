@@ -25,6 +25,9 @@ void Character_Morv::launch() {
   image->pivotX = image->textureWidth() / 2;
   image->pivotY = image->textureHeight() / 2;
   morv_fubar->addChild(image);
+  // Shown from the first flight step, which places it: in the frame of the
+  // launch itself it would stand unzoomed, half under the ground line.
+  morv_fubar->visible = false;
   addChild(morv_fubar);
 }
 
@@ -34,7 +37,10 @@ double Character_Morv::layerY(double py, double scale) {
 }
 
 void Character_Morv::moveIt(double py, int rot, double scale) {
-  if (morv_fubar) morv_fubar->rotation = rot * std::numbers::pi / 180;
+  if (morv_fubar) {
+    morv_fubar->rotation = rot * std::numbers::pi / 180;
+    morv_fubar->visible = true;
+  }
   if (py > kOutOfView) {
     visible = false;
     return;
