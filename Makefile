@@ -7,7 +7,7 @@ ASAN_DIR   ?= build/asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-asan bench fuzz contact-sheet install clean
+.PHONY: all deps build play test test-asan bench soak fuzz contact-sheet install clean
 
 all: build
 
@@ -54,6 +54,20 @@ fuzz:
 BENCH_ARGS ?=
 bench: build
 	$(BUILD_DIR)/bench/skyhop_bench $(BENCH_ARGS)
+
+# The long soak under AddressSanitizer and UBSan: SOAK_FLIGHTS random-finger
+# flights over SOAK_SHARDS processes, then KILL_RUNS kills of the running game.
+SOAK_FLIGHTS ?= 10000
+SOAK_SHARDS  ?= $(JOBS)
+KILL_RUNS    ?= 200
+SOAK_ENV     := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 SDL_AUDIODRIVER=dummy
+soak: deps $(ASAN_DIR)/CMakeCache.txt
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target skyhop_soak_tests skyhop
+	seq 1 $(SOAK_SHARDS) | xargs -P $(SOAK_SHARDS) -I{} env $(SOAK_ENV) SKYHOP_SOAK_SEED={} \
+	  SKYHOP_SOAK_FLIGHTS=$$(( ($(SOAK_FLIGHTS) + $(SOAK_SHARDS) - 1) / $(SOAK_SHARDS) )) \
+	  $(ASAN_DIR)/tests/skyhop/soak/skyhop_soak_tests --gtest_brief=1 --gtest_filter=Soak.Every*
+	env $(SOAK_ENV) SKYHOP_KILL_RUNS=$(KILL_RUNS) SKYHOP_SOAK_RESETS=1000 \
+	  $(ASAN_DIR)/tests/skyhop/soak/skyhop_soak_tests --gtest_brief=1 --gtest_filter=KilledGame.*:Soak.Memory*
 
 contact-sheet: build
 	cmake --build $(BUILD_DIR) --target contact_sheet

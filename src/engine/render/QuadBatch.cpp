@@ -2,6 +2,16 @@
 
 namespace engine {
 
+namespace {
+// Far below a pixel: enough to keep a quad from being exactly upright.
+constexpr float kSkewNudge = 1.0f / 1024;
+}  // namespace
+
+QuadBatch::QuadBatch(SDL_Renderer* renderer, RenderStats& stats) : renderer_(renderer), stats_(stats) {
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 void QuadBatch::add(SDL_Texture* texture, const Matrix& m, const SDL_FRect& local, const SDL_FRect& uv,
                     SDL_Color color) {
   if (texture != texture_) {
@@ -16,6 +26,8 @@ void QuadBatch::add(SDL_Texture* texture, const Matrix& m, const SDL_FRect& loca
     const Point p = m.apply(xs[i], ys[i]);
     vertices_.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, color, {us[i], vs[i]}});
   }
+  // Drawn as triangles, shared edges meet without gaps (the top-left rule).
+  if (software_) vertices_[vertices_.size() - 4].position.x += kSkewNudge;
   const int quads = static_cast<int>(vertices_.size() / 4);
   while (static_cast<int>(indices_.size()) < quads * 6) {
     const int base = static_cast<int>(indices_.size() / 6) * 4;

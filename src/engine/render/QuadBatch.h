@@ -14,7 +14,7 @@ namespace engine {
 // frame allocates nothing.
 class QuadBatch {
  public:
-  QuadBatch(SDL_Renderer* renderer, RenderStats& stats) : renderer_(renderer), stats_(stats) {}
+  QuadBatch(SDL_Renderer* renderer, RenderStats& stats);
 
   // A local rectangle drawn through `m`; `uv` in normalised texture
   // coordinates.
@@ -26,6 +26,9 @@ class QuadBatch {
   SDL_Renderer* renderer_;
   RenderStats& stats_;
   SDL_Texture* texture_ = nullptr;
+  // SDL's software renderer turns upright quads into rectangle copies with
+  // rounded edges, which opens one-pixel seams between tiles that touch.
+  bool software_ = false;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;  // the quad pattern, kept longer than needed
 };

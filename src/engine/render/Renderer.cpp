@@ -61,9 +61,12 @@ void Renderer::render(const Stage& stage) {
   SDL_RenderClear(sdl_.get());
   const Rect& v = stage.viewport();
   const Matrix toWindow{v.width / Stage::kWidth, 0, 0, v.height / Stage::kHeight, v.x, v.y};
-  // Nothing of the stage spills into the letterbox or the banner strip.
-  const SDL_Rect clip{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
-                      static_cast<int>(std::lround(v.width)), static_cast<int>(std::lround(v.height))};
+  // Nothing of the stage spills into the letterbox or the banner strip. The
+  // edges are rounded, not the size: with a fractional origin, a rounded size
+  // would let a column of whatever lies past the stage show.
+  const int left = static_cast<int>(std::lround(v.x)), top = static_cast<int>(std::lround(v.y));
+  const SDL_Rect clip{left, top, static_cast<int>(std::lround(v.x + v.width)) - left,
+                      static_cast<int>(std::lround(v.y + v.height)) - top};
   SDL_RenderSetClipRect(sdl_.get(), &clip);
   drawNode(stage, toWindow, 1);
   batch_.flush();

@@ -98,6 +98,42 @@ INSTANTIATE_TEST_SUITE_P(
                     CornerCase{"nested", 350, 200, -0.4, 1.5, 0, 0, 16, 8, 2.5, 1.5, 0.8, 0.2, 0.1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A viewport with fractional edges (a 1280 x 720 window less the banner strip
+// gives one) clips at its rounded edges, not at its rounded origin plus its
+// rounded size: content past the stage never shows in the letterbox column.
+TEST_F(RendererTest, ClipFollowsTheViewportsRoundedEdges) {
+  stage_->setViewport({3.75, 0, 332.5, 190});  // x from 3.75 to 336.25
+  auto wide = make<Quad>(1000, 400, 0xffffff);
+  wide->x = -100;
+  stage_->addChild(wide);
+  SDL_Surface* s = draw();
+  EXPECT_LT(pixelAt(s, 3, 100).r, 50);
+  EXPECT_GT(pixelAt(s, 4, 100).r, 200);
+  EXPECT_GT(pixelAt(s, 335, 100).r, 200);
+  EXPECT_LT(pixelAt(s, 336, 100).r, 50);
+  EXPECT_LT(pixelAt(s, 100, 190).r, 50);
+}
+
+// Tiles laid edge to edge at fractional places (the scenery's strips) leave
+// no column of the background between them.
+TEST_F(RendererTest, TouchingTilesLeaveNoSeam) {
+  auto strip = make<Node>();
+  strip->x = 3.3;
+  strip->y = 50;
+  strip->setScale(0.73);
+  for (int i = 0; i < 12; ++i) {
+    auto tile = make<Image>(whiteTex_);
+    tile->x = i * 32;
+    strip->addChild(tile);
+  }
+  stage_->addChild(strip);
+  SDL_Surface* s = draw();
+  // Stage units are half a pixel: the strip spans 3.3 ... 283.6 units.
+  int dark = 0;
+  for (int x = 3; x < 140; ++x) dark += pixelAt(s, x, 28).r < 200;
+  EXPECT_EQ(dark, 0);
+}
+
 struct OpacityCase {
   const char* name;
   double parentAlpha, childAlpha;

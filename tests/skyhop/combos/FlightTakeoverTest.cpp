@@ -110,10 +110,30 @@ TEST_P(SpecialTakeover, OwnersOwnPassingKeepsTheGlide) {
   MainCharacterCode& owner =
       c.play == Play::SpecialDova ? static_cast<MainCharacterCode&>(*ctl.char_Dova) : *ctl.char_Halde;
   owner.setPos(static_cast<int>(kOwnerPos));
+  owner.active = false;  // she has been hit
   start(c.play, c.hit);
   toFrame(c.handBack - 1);
   EXPECT_TRUE(owner.passed);
   EXPECT_TRUE(gm.nogravity);
+}
+
+// Paused through her whole glide, the flier is handed back short of her
+// and passes her only later: still no missed combo, the partner's combo is
+// what turns gravity back on.
+TEST_P(SpecialTakeover, OwnerPassedAfterAPausedGlideIsNoMissedCombo) {
+  const SpecialCase& c = GetParam();
+  MainCharacterCode& owner =
+      c.play == Play::SpecialDova ? static_cast<MainCharacterCode&>(*ctl.char_Dova) : *ctl.char_Halde;
+  owner.setPos(static_cast<int>(kOwnerPos));
+  owner.active = false;  // she has been hit
+  start(c.play, c.hit);
+  gm.togglePause();
+  toFrame(c.handBack);
+  gm.togglePause();
+  for (int guard = 0; guard < 30 && !owner.passed; ++guard) h.frame();
+  ASSERT_TRUE(owner.passed);
+  EXPECT_EQ(gm.nogravity, !c.gravity);
+  EXPECT_TRUE(gm.combo);
 }
 
 // --- the combos: lifted, gliding in slow motion, back with the held velocity ---

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -157,6 +158,14 @@ TEST(Reset, DuringAFlightRecordsNothing) {
   EXPECT_EQ(h.game().bestRecord(), 0);
   EXPECT_FALSE(h.storage->open("skhp").get("datarecord").has_value());
   EXPECT_TRUE(events(h, "results").empty());
+  // The music stops at once rather than fading out.
+  const JsonValue resetFrame = parseJson(h.traceLines().back());
+  std::vector<std::string> sounds;
+  for (const auto& e : resetFrame["events"].array)
+    if (e["type"].string == "sound") sounds.push_back(e["name"].string);
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.front(), "stopTune");
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "fadeOutGameTune"), 0);
 }
 
 TEST(Storage, TheBestDistanceIsFoundAtTheNextStart) {

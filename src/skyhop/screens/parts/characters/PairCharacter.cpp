@@ -14,13 +14,16 @@ bool PairCharacter::promptArmed() const { return gm.*pair.ownFlag; }
 
 // lastchara still names the character placed 10 m before this one.
 void PairCharacter::stand() {
+  comboFromHere = false;
   if (gm.lastchara == pair.partnerName) gm.*pair.partnerFlag = true;
 }
 
-// Flown past while a combo is pending: the combo will not come here.
+// Flown past while a combo is pending: the combo will not come here. After a
+// paused special the flier can pass its owner after the hand-back.
 void PairCharacter::pass() {
   gm.*pair.ownFlag = false;
-  if (gm.combo) gm.comboMissed();
+  if (gm.combo && !comboFromHere) gm.comboMissed();
+  comboFromHere = false;
 }
 
 void PairCharacter::doCrash(double, double, double p, bool special) {
@@ -33,6 +36,7 @@ void PairCharacter::doCrash(double, double, double p, bool special) {
   standImage->visible = false;
   if (special) {
     startSpecial(p);
+    comboFromHere = true;
     gm.slowDown(1000, 0);
   } else {
     startCrashCutIn();

@@ -35,6 +35,11 @@ class PairCharacter : public BlockingCharacter {
   virtual void startSpecial(double pos) = 0;
   virtual void startComboCutIn(double pos, int power, int angle) = 0;
   void crashMoviePlayed();
+
+ private:
+  // Her own special raised the pending combo: it waits for the partner, so
+  // flying past her is no missed combo.
+  bool comboFromHere = false;
 };
 
 }  // namespace skyhop
