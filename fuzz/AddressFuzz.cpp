@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool https = lower.rfind("https://", 0) == 0 && url.size() > 8;
   if (!http && !https) std::abort();
   for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7f || c == '"') std::abort();
+    if (c <= 0x20 || c >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
+        c == '{' || c == '|' || c == '}')
+      std::abort();
   return 0;
 }

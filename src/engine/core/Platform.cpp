@@ -1,6 +1,7 @@
 #include "engine/core/Platform.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "engine/core/Runtime.h"
 
@@ -14,9 +15,12 @@ bool isWebAddress(const std::string& url) {
     return url.size() > i;
   };
   if (!startsWithNoCase("http://") && !startsWithNoCase("https://")) return false;
+  // Only what an address may hold unescaped: printable ASCII without spaces,
+  // quotes or the characters addresses must percent-encode.
   for (char c : url) {
     const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;  // no spaces or control characters
+    if (u <= 0x20 || u >= 0x7f) return false;
+    if (std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos) return false;
   }
   return true;
 }

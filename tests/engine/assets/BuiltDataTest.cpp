@@ -60,6 +60,22 @@ TEST_F(BuiltData, EveryKeyResolves) {
     }
 }
 
+// Pictures drawn at an eighth of their size are averaged in blocks of eight
+// pixels: neighbours on a page stay apart by two such blocks.
+TEST_F(BuiltData, NeighboursOnAPageStayApartForShrunkCopies) {
+    constexpr int kGap = 2 * 16;
+    const auto names = lookupNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j) {
+            auto a = loader_->texture(names[i]), b = loader_->texture(names[j]);
+            if (!a || !b || a->page != b->page) continue;
+            const SDL_Rect &p = a->region, &q = b->region;
+            const bool apart = p.x + p.w + kGap <= q.x || q.x + q.w + kGap <= p.x || p.y + p.h + kGap <= q.y ||
+                               q.y + q.h + kGap <= p.y;
+            EXPECT_TRUE(apart) << names[i] << " and " << names[j];
+        }
+}
+
 TEST_F(BuiltData, HowtoHighUnchangedSkyWithPng) {
     EXPECT_NE(loader_->texture("howto_high"), nullptr);
     EXPECT_EQ(loader_->texture("howto_high.png"), nullptr);
