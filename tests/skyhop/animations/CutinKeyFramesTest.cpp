@@ -282,10 +282,10 @@ TEST(AerialMirror, UpIsDownTurnedOverForTheBikeAndTheBoost) {
   const std::set<std::string> turned = {"bexa_bike1", "boost"};
   for (int f = 0; f <= 55; ++f) {
     if (f > 0) w.frame();
-    for (const ElementSpec& spec : down->script().elements) {
-      const engine::Node &d = *down->element(spec.name), &u = *up->element(spec.name);
-      const double sign = turned.count(std::string(spec.name)) ? -1 : 1;
-      const std::string at = std::string(spec.name) + " frame " + std::to_string(f);
+    for (const ElementEntry& entry : down->script().elements) {
+      const engine::Node &d = *down->element(entry.name), &u = *up->element(entry.name);
+      const double sign = turned.count(std::string(entry.name)) ? -1 : 1;
+      const std::string at = std::string(entry.name) + " frame " + std::to_string(f);
       EXPECT_EQ(u.visible, d.visible) << at;
       EXPECT_EQ(u.x, d.x) << at;
       EXPECT_EQ(u.scaleX, d.scaleX) << at;

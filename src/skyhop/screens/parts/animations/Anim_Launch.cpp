@@ -101,16 +101,16 @@ Anim_Launch::~Anim_Launch() = default;
 void Anim_Launch::ATS() {
   const CutinScript& s = table();
   for (const char* name : {"firstcontact", "targetarrow", "morv_stand"}) {
-    const ElementSpec& spec = s.elements[static_cast<size_t>(s.indexOf(name))];
-    auto img = spriteManager->fetchImage(spec.key);
+    const ElementEntry& entry = s.elements[static_cast<size_t>(s.indexOf(name))];
+    auto img = spriteManager->fetchImage(entry.key);
     img->pivotX = img->textureWidth() / 2;
-    img->pivotY = spec.pivot == Pivot::Feet ? img->textureHeight() : img->textureHeight() / 2;
-    if (spec.name == "firstcontact") anchorTopLeft(*img);
-    img->x = spec.x + spec.imageX;
-    img->y = spec.y + spec.imageY;
+    img->pivotY = entry.pivot == Pivot::Feet ? img->textureHeight() : img->textureHeight() / 2;
+    if (entry.name == "firstcontact") anchorTopLeft(*img);
+    img->x = entry.x + entry.imageX;
+    img->y = entry.y + entry.imageY;
     addChild(img);
     waiting_.push_back(img);
-    if (spec.name == "targetarrow") waitArrow_ = img;
+    if (entry.name == "targetarrow") waitArrow_ = img;
   }
   target_ = engine::make<engine::TextField>(230, 50, "TARGET", "Arial Black", 45, 0x000000, true);
   target_->pivotX = 115;

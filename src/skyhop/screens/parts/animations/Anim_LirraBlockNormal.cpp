@@ -13,13 +13,13 @@ Anim_LirraBlockNormal::Anim_LirraBlockNormal(SpriteManager& spriteManager, Sound
 const CutinScript& Anim_LirraBlockNormal::table() {
   static const CutinScript script = [] {
     auto ghost = [](std::string_view name) {
-      return ElementSpec{.name = name,
-                         .key = "lirra_block",
-                         .pivot = Pivot::Feet,
-                         .x = -275,
-                         .y = 20,
-                         .alpha = 0,
-                         .hidden = false};
+      return ElementEntry{.name = name,
+                          .key = "lirra_block",
+                          .pivot = Pivot::Feet,
+                          .x = -275,
+                          .y = 20,
+                          .alpha = 0,
+                          .hidden = false};
     };
     CutinScript s;
     // clang-format off

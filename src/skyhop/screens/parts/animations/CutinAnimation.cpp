@@ -134,7 +134,7 @@ CutinAnimation::CutinAnimation(const CutinScript& script, Services services)
   if (script_.uses(Op::Flash) && !back_Effects)
     throw std::logic_error("cut-in flashes without the effects layer");
   keys_.reserve(script_.elements.size());
-  for (const ElementSpec& e : script_.elements) keys_.push_back(e.key);
+  for (const ElementEntry& e : script_.elements) keys_.push_back(e.key);
   elements_.reserve(script_.elements.size());
   onAddedToStage([this] { ATS(); });
 }
@@ -168,27 +168,27 @@ void CutinAnimation::setupAnimation() {
   // A stop-only play leaves its last pose on view until the next start.
   removeElements();
   for (size_t i = 0; i < script_.elements.size(); ++i) {
-    const ElementSpec& spec = script_.elements[i];
+    const ElementEntry& entry = script_.elements[i];
     std::shared_ptr<engine::Image> img = spriteManager->fetchImage(keys_[i]);
     img->pivotX = img->textureWidth() / 2;
-    img->pivotY = spec.pivot == Pivot::Feet ? img->textureHeight() : img->textureHeight() / 2;
+    img->pivotY = entry.pivot == Pivot::Feet ? img->textureHeight() : img->textureHeight() / 2;
     engine::NodePtr el = img;
-    if (spec.holder) {
+    if (entry.holder) {
       el = engine::make<engine::Node>();
-      img->x = spec.imageX;
-      img->y = spec.imageY;
+      img->x = entry.imageX;
+      img->y = entry.imageY;
       el->addChild(img);
     }
-    el->name = spec.name;
-    el->x = spec.x;
-    el->y = spec.y;
-    el->scaleX = spec.scaleX;
-    el->scaleY = spec.scaleY;
-    el->rotation = spec.rotation * kRad;
-    el->skewX = spec.skewX * kRad;
-    el->skewY = spec.skewY * kRad;
-    el->setAlpha(spec.alpha);
-    el->visible = !spec.hidden;
+    el->name = entry.name;
+    el->x = entry.x;
+    el->y = entry.y;
+    el->scaleX = entry.scaleX;
+    el->scaleY = entry.scaleY;
+    el->rotation = entry.rotation * kRad;
+    el->skewX = entry.skewX * kRad;
+    el->skewY = entry.skewY * kRad;
+    el->setAlpha(entry.alpha);
+    el->visible = !entry.hidden;
     addChild(el);
     elements_.push_back(std::move(el));
   }

@@ -92,7 +92,7 @@ CutinScript mirroredVertically(CutinScript script, std::initializer_list<std::st
   auto listed = [&](std::string_view name) {
     return std::find(elements.begin(), elements.end(), name) != elements.end();
   };
-  for (ElementSpec& e : script.elements) {
+  for (ElementEntry& e : script.elements) {
     if (!listed(e.name)) continue;
     e.y = -e.y;
     e.rotation = -e.rotation;

@@ -53,7 +53,7 @@ enum class Prop { X, Y, ScaleX, ScaleY, Scale, Rotation, SkewX, SkewY, Skew, Alp
 
 enum class Pivot { Centre, Feet };
 
-struct ElementSpec {
+struct ElementEntry {
   std::string_view name{};
   std::string_view key{};  // texture key; a cut-in may choose another at start
   Pivot pivot = Pivot::Centre;
@@ -154,8 +154,8 @@ enum class Finish {
 };
 
 struct CutinScript {
-  std::vector<ElementSpec> elements{};  // in drawing order, back to front
-  std::vector<Rule> rules{};            // top to bottom within a frame
+  std::vector<ElementEntry> elements{};  // in drawing order, back to front
+  std::vector<Rule> rules{};             // top to bottom within a frame
   int lastFrame = 0;
   bool callsBack = false;  // the completion callback runs first at the last frame
   Finish finish = Finish::TakeDown;

@@ -6,7 +6,7 @@ namespace skyhop::cutin {
 
 using enum Prop;
 
-ElementSpec toppleFigure(std::string_view name, std::string_view key) {
+ElementEntry toppleFigure(std::string_view name, std::string_view key) {
   return {.name = name,
           .key = key,
           .pivot = Pivot::Feet,
@@ -17,7 +17,7 @@ ElementSpec toppleFigure(std::string_view name, std::string_view key) {
           .imageY = 13};
 }
 
-ElementSpec toppleSplash() {
+ElementEntry toppleSplash() {
   return {.name = "yellowsplash",
           .key = "yellowsplash",
           .pivot = Pivot::Centre,

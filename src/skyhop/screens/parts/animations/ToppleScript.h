@@ -12,8 +12,8 @@ namespace skyhop::cutin {
 
 // The standing image with its feet 13 below the holder's origin, so the
 // figure turns about a point 13 above its feet.
-ElementSpec toppleFigure(std::string_view name, std::string_view key);
-ElementSpec toppleSplash();
+ElementEntry toppleFigure(std::string_view name, std::string_view key);
+ElementEntry toppleSplash();
 // The figure's and the splash's rows, frames 1 to 20.
 std::vector<Rule> toppleRows(std::string_view figure);
 
