@@ -1,10 +1,8 @@
 #include "AerialWorld.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <stdexcept>
 
+#include "NodeSearch.h"
 #include "engine/core/Clock.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/parts/CharacterController.h"
@@ -14,26 +12,7 @@
 
 namespace skyhop::test {
 
-namespace {
-
-std::string harnessName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("aerial_") + info->test_suite_name() + "_" + info->name();
-  std::replace(name.begin(), name.end(), '/', '_');
-  return name;
-}
-
-template <typename T>
-T* findIn(engine::Node& n) {
-  if (auto* t = dynamic_cast<T*>(&n)) return t;
-  for (const auto& c : n.children())
-    if (T* t = findIn<T>(*c)) return t;
-  return nullptr;
-}
-
-}  // namespace
-
-AerialWorld::AerialWorld() : h(harnessName()) { h.launch(50, 45); }
+AerialWorld::AerialWorld() : h(harnessName("aerial_")) { h.launch(50, 45); }
 
 void AerialWorld::feed(double py, double vy, double step, bool hitenabled) {
   aerial().updateAll(py, vy, step, hitenabled);

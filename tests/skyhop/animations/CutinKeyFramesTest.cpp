@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <set>
 #include <string>
 
 #include "CutinCases.h"
 #include "CutinWorld.h"
+#include "KeyFrames.h"
 #include "engine/display/Image.h"
 #include "skyhop/screens/parts/animations/Anim_Crash_Grondel.h"
 
@@ -15,16 +15,6 @@ namespace {
 
 using namespace cutin;
 using enum Prop;
-
-// A value the frame table gives, or implies, for the end of a frame of the
-// play. Without a property it checks whether the element is shown.
-struct Key {
-  int frame;
-  const char* element;
-  std::optional<Prop> prop;
-  double value;
-};
-Key shown(int frame, const char* e, bool on = true) { return {frame, e, std::nullopt, on ? 1.0 : 0.0}; }
 
 struct KeyFrames {
   std::string cutin;
@@ -44,16 +34,7 @@ TEST_P(KeyFramesOf, MatchItsTable) {
   w.startInFrame([&] { k.start(*c, {}); });
   for (int f = 1; f <= k.lastFrame; ++f) {
     w.frame();
-    for (const Key& key : GetParam().keys) {
-      if (key.frame != f) continue;
-      const engine::Node* e = c->element(key.element);
-      ASSERT_NE(e, nullptr) << key.element << " frame " << f;
-      if (key.prop) {
-        EXPECT_NEAR(read(*e, *key.prop), key.value, 1e-9) << key.element << " frame " << f;
-      } else {
-        EXPECT_EQ(e->visible, key.value != 0) << key.element << " frame " << f;
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(expectKeysAt(*c, GetParam().keys, f, 1e-9));
   }
 }
 

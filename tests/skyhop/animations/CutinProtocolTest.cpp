@@ -6,6 +6,7 @@
 
 #include "CutinCases.h"
 #include "CutinWorld.h"
+#include "KeyFrames.h"
 #include "engine/display/Image.h"
 #include "skyhop/screens/parts/animations/Anim_Crash_Grondel.h"
 #include "skyhop/screens/parts/animations/Anim_Crash_Lirra.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <numbers>
-#include <regex>
 #include <stdexcept>
+
+#include "KeyFrames.h"
 
 namespace skyhop::test {
 
@@ -114,39 +114,8 @@ void CutinWorld::startInFrame(const std::function<void()>& start) {
 std::vector<std::string> CutinWorld::soundsAt(int k) const {
   const auto& lines = rt.trace.lines();
   const size_t i = static_cast<size_t>(startFrame + k - 1);
-  std::vector<std::string> out;
-  if (i >= lines.size()) return out;
-  static const std::regex op(R"re("type":"sound","name":"(\w+)")re");
-  for (std::sregex_iterator m(lines[i].begin(), lines[i].end(), op), end; m != end; ++m)
-    out.push_back((*m)[1]);
-  return out;
-}
-
-double read(const engine::Node& n, cutin::Prop p) {
-  constexpr double deg = 180 / std::numbers::pi;
-  switch (p) {
-    case cutin::Prop::X:
-      return n.x;
-    case cutin::Prop::Y:
-      return n.y;
-    case cutin::Prop::ScaleX:
-      return n.scaleX;
-    case cutin::Prop::ScaleY:
-      return n.scaleY;
-    case cutin::Prop::Scale:
-      return n.scaleX;
-    case cutin::Prop::Rotation:
-      return n.rotation * deg;
-    case cutin::Prop::SkewX:
-      return n.skewX * deg;
-    case cutin::Prop::SkewY:
-      return n.skewY * deg;
-    case cutin::Prop::Skew:
-      return n.skewX * deg;
-    case cutin::Prop::Alpha:
-      return n.alpha();
-  }
-  return 0;
+  if (i >= lines.size()) return {};
+  return soundsIn(lines[i]);
 }
 
 }  // namespace skyhop::test

@@ -69,7 +69,4 @@ class CutinWorld {
   std::shared_ptr<GameManager> gm_;
 };
 
-// A property as a frame table writes it: angles in degrees.
-double read(const engine::Node& n, cutin::Prop p);
-
 }  // namespace skyhop::test

@@ -19,17 +19,9 @@ class CharacterTest : public ::testing::Test {
  protected:
   static constexpr double kScale = 75;
 
-  CharacterTest() : h(uniqueName()), gm(h.launch(50, 45)), ctl(*gm.characters) {
+  CharacterTest() : h(harnessName()), gm(h.launch(50, 45)), ctl(*gm.characters) {
     gm.togglePause();
     gm.hitenabled = true;  // the harness launches with hits off
-  }
-
-  static std::string uniqueName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    return name;
   }
 
   // One step of the character with the flier at (px, py) flying (vx, vy).

@@ -36,19 +36,11 @@ class ComboFlight : public ::testing::Test {
  protected:
   static constexpr double kOwnerPos = 5;
 
-  ComboFlight() : h(uniqueName()), gm(h.launch(50, 45)), ctl(*gm.characters) {
+  ComboFlight() : h(harnessName()), gm(h.launch(50, 45)), ctl(*gm.characters) {
     // The pool places its characters up to 30 m now, so that none is placed
     // on a figure a test puts near the owner while the flier stays short of 20 m.
     gm.setPX(kOwnerPos + 5.5);
     for (int guard = 0; guard < 10 && gm.charPos() < 30; ++guard) h.frame();
-  }
-
-  static std::string uniqueName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    return name;
   }
 
   // The reaction starts between frames; its frame 1 is the next frame, after

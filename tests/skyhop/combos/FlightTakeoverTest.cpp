@@ -29,7 +29,19 @@ struct SpecialCase {
 };
 void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
 
-class SpecialTakeover : public ComboFlight, public ::testing::WithParamInterface<SpecialCase> {};
+class SpecialTakeover : public ComboFlight, public ::testing::WithParamInterface<SpecialCase> {
+ protected:
+  // Starts the case's special with its owner, already hit, at her place.
+  MainCharacterCode& startWithOwnerHit() {
+    const SpecialCase& c = GetParam();
+    MainCharacterCode& owner =
+        c.play == Play::SpecialDova ? static_cast<MainCharacterCode&>(*ctl.char_Dova) : *ctl.char_Halde;
+    owner.setPos(static_cast<int>(kOwnerPos));
+    owner.active = false;  // she has been hit
+    start(c.play, c.hit);
+    return owner;
+  }
+};
 
 TEST_P(SpecialTakeover, GlidesAheadAndHandsBackWhereThePictureIs) {
   const SpecialCase& c = GetParam();
@@ -107,11 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 // combo, and gravity stays off until the hand-back.
 TEST_P(SpecialTakeover, OwnersOwnPassingKeepsTheGlide) {
   const SpecialCase& c = GetParam();
-  MainCharacterCode& owner =
-      c.play == Play::SpecialDova ? static_cast<MainCharacterCode&>(*ctl.char_Dova) : *ctl.char_Halde;
-  owner.setPos(static_cast<int>(kOwnerPos));
-  owner.active = false;  // she has been hit
-  start(c.play, c.hit);
+  MainCharacterCode& owner = startWithOwnerHit();
   toFrame(c.handBack - 1);
   EXPECT_TRUE(owner.passed);
   EXPECT_TRUE(gm.nogravity);
@@ -122,11 +130,7 @@ TEST_P(SpecialTakeover, OwnersOwnPassingKeepsTheGlide) {
 // what turns gravity back on.
 TEST_P(SpecialTakeover, OwnerPassedAfterAPausedGlideIsNoMissedCombo) {
   const SpecialCase& c = GetParam();
-  MainCharacterCode& owner =
-      c.play == Play::SpecialDova ? static_cast<MainCharacterCode&>(*ctl.char_Dova) : *ctl.char_Halde;
-  owner.setPos(static_cast<int>(kOwnerPos));
-  owner.active = false;  // she has been hit
-  start(c.play, c.hit);
+  MainCharacterCode& owner = startWithOwnerHit();
   gm.togglePause();
   toFrame(c.handBack);
   gm.togglePause();

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "ComboFixture.h"
+#include "KeyFrames.h"
 #include "engine/core/Node.h"
 #include "skyhop/utils/ScreenShaker.h"
 
@@ -17,16 +16,6 @@ namespace {
 using cutin::Prop;
 using enum cutin::Prop;
 
-// A value the frame tables give, or imply, for the end of a frame of the
-// play; without a property, whether the element is shown.
-struct Key {
-  int frame;
-  const char* element;
-  std::optional<Prop> prop;
-  double value;
-};
-Key shown(int frame, const char* e, bool on = true) { return {frame, e, std::nullopt, on ? 1.0 : 0.0}; }
-
 struct KeyFrames {
   std::string name;
   Play play;
@@ -35,32 +24,6 @@ struct KeyFrames {
   int shakeFrame;                                   // the one shake of 30, or 0
 };
 void PrintTo(const KeyFrames& k, std::ostream* os) { *os << k.name; }
-
-double degrees(double radians) { return radians * 180 / 3.14159265358979323846; }
-
-double read(const engine::Node& n, Prop p) {
-  switch (p) {
-    case X:
-      return n.x;
-    case Y:
-      return n.y;
-    case ScaleX:
-    case Scale:
-      return n.scaleX;
-    case ScaleY:
-      return n.scaleY;
-    case Rotation:
-      return degrees(n.rotation);
-    case SkewX:
-    case Skew:
-      return degrees(n.skewX);
-    case SkewY:
-      return degrees(n.skewY);
-    case Alpha:
-      return n.alpha();
-  }
-  return 0;
-}
 
 // The flier meets the owner 0.2 m beyond her, 0.6 m up, turned 10 degrees:
 // its picture starts at (30, -90).
@@ -274,17 +237,8 @@ TEST_P(PairCutin, KeyFramesMatchItsTables) {
   for (int f = 1; f <= last; ++f) {
     toFrame(f);
     if (f == last) break;  // taken down
-    for (const Key& key : k.keys) {
-      if (key.frame != f) continue;
-      const engine::Node* e = c.element(key.element);
-      ASSERT_NE(e, nullptr) << key.element << " frame " << f;
-      if (key.prop) {
-        // The loops' six-digit constants meet their ends to 1e-5.
-        EXPECT_NEAR(read(*e, *key.prop), key.value, 1e-5) << key.element << " frame " << f;
-      } else {
-        EXPECT_EQ(e->visible, key.value != 0) << key.element << " frame " << f;
-      }
-    }
+    // The loops' six-digit constants meet their ends to 1e-5.
+    ASSERT_NO_FATAL_FAILURE(expectKeysAt(c, k.keys, f, 1e-5));
     if (f == k.shakeFrame) {
       EXPECT_EQ(gm.screenShaker->amount, 30) << "frame " << f;
     }
@@ -297,13 +251,10 @@ TEST_P(PairCutin, KeyFramesMatchItsTables) {
 
   // Sounds, by the frame of the play they came in.
   std::vector<std::pair<int, std::string>> heard;
-  static const std::regex op(R"re("type":"sound","name":"(\w+)")re");
   const auto& lines = h.traceLines();
-  for (int f = 1; f <= last; ++f) {
-    const std::string& line = lines.at(static_cast<size_t>(startFrame + f - 2));
-    for (std::sregex_iterator m(line.begin(), line.end(), op), end; m != end; ++m)
-      heard.emplace_back(f, (*m)[1]);
-  }
+  for (int f = 1; f <= last; ++f)
+    for (const std::string& name : soundsIn(lines.at(static_cast<size_t>(startFrame + f - 2))))
+      heard.emplace_back(f, name);
   EXPECT_EQ(heard, k.sounds);
 }
 

@@ -136,14 +136,6 @@ class PairFlight {
   bool haldeFirst;
 };
 
-std::string uniqueName(const std::string& tail) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "_" + info->name() + tail;
-  for (char& c : name)
-    if (c == '/') c = '_';
-  return name;
-}
-
 struct PairCase {
   std::string name;
   bool haldeFirst;
@@ -156,7 +148,7 @@ class PairInPlay : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(PairInPlay, SpecialThenThePartnersCombo) {
   const PairCase& c = GetParam();
-  Harness h(uniqueName(""));
+  Harness h(harnessName());
   PairFlight flight(h, c.haldeFirst);
   const PairFlight::Seen s = flight.run();
 
@@ -185,7 +177,7 @@ TEST(PairPictures, TakenMidPlay) {
   if (!dir) GTEST_SKIP() << "SKYHOP_COMBO_SHOTS is not set";
   std::filesystem::create_directories(dir);
   for (bool haldeFirst : {true, false}) {
-    Harness h(uniqueName(haldeFirst ? "_halde" : "_dova"), 1, false, 160, SKYHOP_COMBO_ART_DIR);
+    Harness h(harnessName() + (haldeFirst ? "_halde" : "_dova"), 1, false, 160, SKYHOP_COMBO_ART_DIR);
     PairFlight flight(h, haldeFirst);
     engine::HeadlessRenderer renderer(700, 400);
     const std::string specialName = haldeFirst ? "special_halde" : "special_dova";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,13 @@ fs::path makeDataFolder(const std::string& name, const std::vector<std::string>&
     }
   }
   return root;
+}
+
+std::string harnessName(std::string_view prefix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(prefix) + info->test_suite_name() + "_" + info->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
 }
 
 Harness::Harness(const std::string& name, int lv, bool keepStorage, double density, const fs::path& dataFolder)

@@ -27,9 +27,11 @@ namespace skyhop::test {
 class TestPlatform : public engine::Platform {
  public:
   double density = 160;
+  bool fewer = false;
   int exits = 0;
   int collections = 0;
   double screenDensity() const override { return density; }
+  bool fewerFlashes() const override { return fewer; }
   bool openURL(const std::string&) override { return true; }
   void requestGarbageCollection() override { ++collections; }
   void exitApp() override { ++exits; }
@@ -59,6 +61,10 @@ class TestHost : public engine::AppHost {
 // asset folders holding every texture key (the atlas one on two pages).
 // `without` names keys to leave out.
 std::filesystem::path makeDataFolder(const std::string& name, const std::vector<std::string>& without = {});
+
+// A harness name of the running test: `prefix`, its suite and its own name,
+// so that each case, parameterised ones too, plays in folders of its own.
+std::string harnessName(std::string_view prefix = {});
 
 // One run of the game on the virtual clock, with recorder backends and the
 // trace captured in memory.

@@ -22,11 +22,11 @@ std::string listenerAtFingerPoint(engine::Stage& stage) {
 
 TEST(DesktopKeys, TheFingerPointIsOpenStageOnEveryScreen) {
   DesktopGame g;
-  EXPECT_EQ(listenerAtFingerPoint(g.host.stage()), "") << "title screen";
+  EXPECT_EQ(listenerAtFingerPoint(g.stage()), "") << "title screen";
   g.toGauge();
-  EXPECT_EQ(listenerAtFingerPoint(g.host.stage()), "") << "launch gauge";
+  EXPECT_EQ(listenerAtFingerPoint(g.stage()), "") << "launch gauge";
   g.toFlight();
-  EXPECT_EQ(listenerAtFingerPoint(g.host.stage()), "") << "flight";
+  EXPECT_EQ(listenerAtFingerPoint(g.stage()), "") << "flight";
 }
 
 TEST(DesktopKeys, HoldingSpaceChargesTheGaugeAndLetsGoLaunches) {

@@ -48,7 +48,7 @@ struct Shake {
 // A shake of the given strength on a bare stage, step by step.
 Shake shake(bool fewerFlashes, int strength) {
   engine::Runtime rt;
-  DesktopPlatform platform;
+  TestPlatform platform;
   platform.fewer = fewerFlashes;
   rt.platform = &platform;
   rt.random.seed(99);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeSearch.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/RecorderAudio.h"
@@ -81,14 +82,7 @@ class HudWorld {
   int64_t next = 1;
 };
 
-// The first object of type T in the subtree of `root`, or null.
-template <typename T>
-T* findIn(engine::Node& root) {
-  if (auto* t = dynamic_cast<T*>(&root)) return t;
-  for (const auto& c : root.children())
-    if (T* t = findIn<T>(*c)) return t;
-  return nullptr;
-}
+using test::findIn;
 
 engine::Node* findNamed(engine::Node& root, const std::string& name);
 

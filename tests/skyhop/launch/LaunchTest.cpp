@@ -25,13 +25,6 @@ using engine::TouchPhase;
 constexpr double kRad = std::numbers::pi / 180;
 constexpr int64_t kOpenAt = 5000;  // well after the boot frames
 
-std::string harnessName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("launch_") + info->test_suite_name() + "_" + info->name();
-  std::replace(name.begin(), name.end(), '/', '_');
-  return name;
-}
-
 InputEvent touch(InputEvent::Kind kind, int id, engine::Point p) {
   InputEvent e;
   e.kind = kind;
@@ -81,7 +74,7 @@ struct Line {
 // The game at its title screen, stepped on a clock the test sets.
 class GameAtTitle {
  public:
-  GameAtTitle() : h(harnessName()) { h.boot(); }
+  GameAtTitle() : h(harnessName("launch_")) { h.boot(); }
 
   Line frameAt(int64_t ms, const std::vector<InputEvent>& input = {}) {
     h.audio.setClock(ms);
@@ -230,7 +223,7 @@ class HeadlessLaunch : public ::testing::TestWithParam<SequenceCase> {};
 
 TEST_P(HeadlessLaunch, LaunchesFromTheTouchFrame) {
   const SequenceCase c = GetParam();
-  Harness h(harnessName());
+  Harness h(harnessName("launch_"));
   h.boot();
   const int64_t start = h.next;
   const engine::Point play = playButton(h.game());
@@ -396,7 +389,7 @@ TEST(GaugeSound, LoopPlaysWhileTheGaugeWaitsAndEndsWithIt) {
   {
     // Launched at once, as --launch does: the gauge goes without its cut-in.
     SCOPED_TRACE("launched directly");
-    Harness h(harnessName());
+    Harness h(harnessName("launch_"));
     h.launch(50, 45);
     h.frames(100);
     EXPECT_EQ(h.soundLog("play snd_Puto_Loop").size(), 1u);

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "LiveHeap.h"
+#include "AllocationCounter.h"
 #include "SoakPlayer.h"
 
 namespace skyhop::test {
@@ -38,12 +38,12 @@ TEST(Soak, MemoryDoesNotGrowOverResets) {
   const long resets = envOr("SKYHOP_SOAK_RESETS", 300);
   SoakPlayer player("soak_memory", 11);
   for (int i = 0; i < 30; ++i) player.shortFlight(20);
-  const size_t warm = liveHeapBytes();
+  const size_t warm = engine::test::liveHeapBytes();
   for (long i = 0; i < resets; ++i) {
     player.shortFlight(20);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
   }
-  const size_t after = liveHeapBytes();
+  const size_t after = engine::test::liveHeapBytes();
   std::printf("live heap after 30 resets: %zu bytes; after %ld more: %zu bytes\n", warm, resets, after);
   EXPECT_LE(after, warm + 16 * 1024) << "the heap grew by " << (after - warm) << " bytes over " << resets
                                      << " resets";

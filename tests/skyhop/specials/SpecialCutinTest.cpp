@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <map>
-#include <numbers>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "KeyFrames.h"
 #include "SpecialWorld.h"
 #include "engine/display/Image.h"
 #include "skyhop/screens/GameManager.h"
@@ -24,32 +23,7 @@ namespace {
 using cutin::Prop;
 using enum Prop;
 
-constexpr double kDeg = 180 / std::numbers::pi;
 constexpr double kPi = 3.141593;  // the boost's own constant
-
-double read(const engine::Node& n, Prop p) {
-  switch (p) {
-    case X:
-      return n.x;
-    case Y:
-      return n.y;
-    case ScaleX:
-    case Scale:
-      return n.scaleX;
-    case ScaleY:
-      return n.scaleY;
-    case Rotation:
-      return n.rotation * kDeg;
-    case SkewX:
-    case Skew:
-      return n.skewX * kDeg;
-    case SkewY:
-      return n.skewY * kDeg;
-    case Alpha:
-      return n.alpha();
-  }
-  return 0;
-}
 
 // A special as its owner plays it: hit in a flight step, the flight stilled,
 // then the owner's special crash.
@@ -111,14 +85,6 @@ Hit playSpecial(SpecialWorld& w, const Special& s, double ahead = 0.2) {
 
 // --- key frames against the frame tables ---------------------------------------
 
-struct Key {
-  int frame;
-  const char* element;
-  std::optional<Prop> prop;
-  double value;
-};
-Key shown(int frame, const char* e, bool on = true) { return {frame, e, std::nullopt, on ? 1.0 : 0.0}; }
-
 struct KeyFrames {
   const Special* special;
   std::vector<Key> keys;
@@ -135,16 +101,7 @@ TEST_P(SpecialKeyFrames, MatchTheTable) {
   EXPECT_TRUE(c.visible);
   for (int f = 1; f < s.lastFrame; ++f) {
     w.frame();
-    for (const Key& key : GetParam().keys) {
-      if (key.frame != f) continue;
-      const engine::Node* e = c.element(key.element);
-      ASSERT_NE(e, nullptr) << key.element << " frame " << f;
-      if (key.prop) {
-        EXPECT_NEAR(read(*e, *key.prop), key.value, 1e-6) << key.element << " frame " << f;
-      } else {
-        EXPECT_EQ(e->visible, key.value != 0) << key.element << " frame " << f;
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(expectKeysAt(c, GetParam().keys, f, 1e-6));
   }
   w.frame();
   EXPECT_FALSE(c.playing());

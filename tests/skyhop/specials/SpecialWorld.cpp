@@ -1,10 +1,8 @@
 #include "SpecialWorld.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <stdexcept>
 
+#include "NodeSearch.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/parts/CharacterController.h"
 #include "skyhop/screens/parts/InterfaceManager.h"
@@ -15,21 +13,6 @@ namespace skyhop::test {
 
 namespace {
 
-std::string harnessName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("specials_") + info->test_suite_name() + "_" + info->name();
-  std::replace(name.begin(), name.end(), '/', '_');
-  return name;
-}
-
-template <typename T>
-T* findIn(engine::Node& n) {
-  if (auto* t = dynamic_cast<T*>(&n)) return t;
-  for (const auto& c : n.children())
-    if (T* t = findIn<T>(*c)) return t;
-  return nullptr;
-}
-
 template <typename T>
 T& found(engine::Node& root) {
   T* t = findIn<T>(root);
@@ -39,7 +22,7 @@ T& found(engine::Node& root) {
 
 }  // namespace
 
-SpecialWorld::SpecialWorld() : h(harnessName()) {
+SpecialWorld::SpecialWorld() : h(harnessName("specials_")) {
   h.launch(70, 35);
   // Well into the air, rising.
   frames(5);
