@@ -138,15 +138,74 @@ TEST_F(LineUp, FiguresInDrawingOrder) {
   EXPECT_EQ(ctl.lineUp->childAt(8).get(), static_cast<engine::Node*>(ctl.char_Morv.get()));
 }
 
-TEST_F(LineUp, PassingEndsAPendingDecision) {
-  auto& c = *ctl.char_Vessa;
-  gm.Vessa = true;
+// A prompt still open when the flier goes by is answered all the same: the
+// character keeps reading the status, out of the pool, and then reacts as it
+// would have before passing.
+struct PendingCase {
+  const char* name;
+  bool touched;
+  std::string reaction;
+  bool flightGoesOn;
+};
+
+void PrintTo(const PendingCase& k, std::ostream* os) { *os << k.name; }
+
+class PassedWhilePending : public CharacterTest, public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(PassedWhilePending, TheDecisionStillGivesTheReaction) {
+  const PendingCase& k = GetParam();
+  const bool quenna = std::string(k.name).starts_with("Quenna");
+  MainCharacterCode& c = quenna ? static_cast<MainCharacterCode&>(*ctl.char_Quenna) : *ctl.char_Vessa;
+  (quenna ? gm.Quenna : gm.Vessa) = true;
   c.setPos(100);
   hitNow(c);
   ASSERT_TRUE(c.specialwait);
+  const size_t pool = gm.poolSize();
+
   step(c, 101.01, 0.5);
   EXPECT_TRUE(c.passed);
+  EXPECT_TRUE(c.specialwait);
+  step(c, 112, 0.5);  // 12 m behind and out of view, still waiting
+  EXPECT_TRUE(c.busy);
+  EXPECT_EQ(gm.poolSize(), pool);
+
+  ASSERT_EQ(
+      awaitDecision(k.touched ? std::vector<engine::InputEvent>{touch()} : std::vector<engine::InputEvent>{}),
+      k.touched ? 1 : 0);
+  step(c, 112.1, 0.5);
   EXPECT_FALSE(c.specialwait);
+  EXPECT_EQ(reactions(), (std::vector<std::string>{c.charName + ":prompt", c.charName + ":" + k.reaction}));
+  EXPECT_EQ(gm.ticking(), k.flightGoesOn) << "only Quenna's catch ends the flight";
+  if (k.reaction == "special") {
+    EXPECT_EQ(c.viewmaxX, *c.specialmaxX);
+  }
+
+  // Answered, it goes back to the pool once out of view.
+  if (k.flightGoesOn) {
+    step(c, 200, 0.5);
+    EXPECT_FALSE(c.busy);
+    EXPECT_EQ(gm.poolSize(), pool + 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decisions, PassedWhilePending,
+                         ::testing::Values(PendingCase{"VessaTimedOut", false, "crash", true},
+                                           PendingCase{"VessaConfirmed", true, "special", true},
+                                           PendingCase{"QuennaTimedOutCatches", false, "crash", false},
+                                           PendingCase{"QuennaConfirmed", true, "special", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The step in which the flier goes by reads the answer too.
+TEST_F(LineUp, AnAnswerReadyWhenPassingIsReadInThatStep) {
+  auto& v = *ctl.char_Vessa;
+  gm.Vessa = true;
+  v.setPos(100);
+  hitNow(v);
+  ASSERT_EQ(awaitDecision(), 0);
+  step(v, 101.01, 0.5);
+  EXPECT_TRUE(v.passed);
+  EXPECT_FALSE(v.specialwait);
+  EXPECT_EQ(reactions(), (std::vector<std::string>{"Vessa:prompt", "Vessa:crash"}));
 }
 
 }  // namespace

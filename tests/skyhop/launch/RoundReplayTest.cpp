@@ -64,7 +64,10 @@ struct TraceFrame {
 class Replay {
  public:
   // On the baked art, so the play button has its real size and place.
-  explicit Replay(const std::string& name) : h(name, 1, false, 160, SKYHOP_TEST_DATA_DIR) { h.boot(); }
+  explicit Replay(const std::string& name, uint64_t seed = 7) : h(name, 1, false, 160, SKYHOP_TEST_DATA_DIR) {
+    h.rt.random.seed(seed);
+    h.boot();
+  }
 
   void at(int64_t frame, const std::string& what) {
     ASSERT_GE(frame, h.next) << "the script may not reach back";
@@ -238,6 +241,65 @@ TEST(RoundReplay, TitleGaugeFlightResultsAndPlayAgain) {
   EXPECT_EQ(second.angle, 42);
   EXPECT_EQ(second.power, 60);
 }
+
+// Rounds in which the flier goes past a character whose prompt is still
+// open: the answer comes after the passing and still gives the reaction.
+struct PendingRound {
+  const char* name;
+  uint64_t seed;
+  int gaugeDown, gaugeUp;
+  std::optional<int64_t> touch;  // the touch that answers the prompt, if any
+  std::string character;
+  int64_t promptFrame, decisionFrame;
+  int status;
+  // A touch is heard before the frame's flight step, a time-out after it.
+  int64_t reactionFrame;
+};
+
+void PrintTo(const PendingRound& k, std::ostream* os) { *os << k.name; }
+
+class PassedBeforeTheAnswer : public ::testing::TestWithParam<PendingRound> {};
+
+TEST_P(PassedBeforeTheAnswer, TheHitGetsItsReactionAfterTheDecision) {
+  const PendingRound& k = GetParam();
+  Replay r(std::string("pending_") + k.name, k.seed);
+  r.at(30, std::string("down ") + kPlay);
+  r.at(31, std::string("up ") + kPlay);
+  r.at(k.gaugeDown, std::string("down ") + kGauge);
+  r.at(k.gaugeUp, std::string("up ") + kGauge);
+  if (k.touch) {
+    r.at(*k.touch, std::string("down ") + kGauge);
+    r.at(*k.touch + 1, std::string("up ") + kGauge);
+  }
+  r.runTo(k.decisionFrame + 60);
+
+  const auto prompt = r.frame(k.promptFrame).event("hit");
+  ASSERT_TRUE(prompt);
+  ASSERT_EQ((*prompt)["name"].string, k.character);
+  ASSERT_EQ((*prompt)["reaction"].string, "prompt");
+  ASSERT_EQ(r.framesWith("decision", k.promptFrame).at(0), k.decisionFrame);
+  EXPECT_EQ(r.frame(k.decisionFrame).event("decision").value()["status"].number, k.status);
+
+  // The step that reads the answer has the flier more than a metre beyond her...
+  double pos = -1;
+  for (int64_t f : r.framesWith("place", 0))
+    if (f <= k.promptFrame && r.frame(f).event("place").value()["name"].string == k.character)
+      pos = r.frame(f).event("place").value()["pos"].number;
+  EXPECT_GT(r.frame(k.reactionFrame)["px"].number, pos + 1);
+  // ...and gives her reaction all the same.
+  EXPECT_EQ(r.framesWith("hit", k.promptFrame + 1), std::vector<int64_t>{k.reactionFrame})
+      << "one reaction, none before the decision";
+  const JsonValue reaction = r.frame(k.reactionFrame).event("hit").value();
+  EXPECT_EQ(reaction["name"].string, k.character);
+  EXPECT_EQ(reaction["reaction"].string, k.status == 1 ? "special" : "crash");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PassedBeforeTheAnswer,
+                         ::testing::Values(PendingRound{"Seed7VessaTimesOut", 7, 71, 78, std::nullopt,
+                                                        "Vessa", 1675, 1697, 0, 1698},
+                                           PendingRound{"Seed69VessaConfirmed", 69, 72, 79, 364, "Vessa", 342,
+                                                        364, 1, 364}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace skyhop::test

@@ -70,11 +70,13 @@ void MainCharacterCode::moveIt(double px, double py, double vx, double vy, doubl
   x = (pos - px) * kUnitsPerMetre;
 
   if (passed) {
+    // A prompt still open when the flier went by is answered all the same.
+    if (specialwait) readDecision(vx, vy);
     if (x + viewmaxX > leftBound) {
       visible = true;
     } else {
       visible = false;
-      if (x <= kSendBackX && !isKeptOut()) {
+      if (x <= kSendBackX && !isKeptOut() && !specialwait) {
         reset();
         busy = false;
         gm.resetCharacter(std::static_pointer_cast<MainCharacterCode>(shared_from_this()));
@@ -91,23 +93,27 @@ void MainCharacterCode::moveIt(double px, double py, double vx, double vy, doubl
 
   if (pos - px < kPassedBy) {
     passed = true;
-    // Flown past before the answer was read: the wait ends with the passing.
-    specialwait = false;
     pass();
-  } else if (specialwait) {
-    const int status = gm.getSpecialStatus();
-    if (status == kFailed) {
-      specialwait = false;
-      traceHit("crash");
-      doCrash(vx, vy, pos, false);
-    } else if (status == kConfirmed) {
-      specialwait = false;
-      if (specialmaxX) viewmaxX = *specialmaxX;
-      traceHit("special");
-      doCrash(vx, vy, pos, true);
-    }
-  } else if (active && hitminX < px && px < hitmaxX && py < hitmaxy && gm.hitenabled) {
+  }
+  if (specialwait) {
+    readDecision(vx, vy);
+  } else if (!passed && active && hitminX < px && px < hitmaxX && py < hitmaxy && gm.hitenabled) {
     hit(vx, vy);
+  }
+}
+
+// While the prompt is open (-1) nothing happens; the check comes again next step.
+void MainCharacterCode::readDecision(double vx, double vy) {
+  const int status = gm.getSpecialStatus();
+  if (status == kFailed) {
+    specialwait = false;
+    traceHit("crash");
+    doCrash(vx, vy, pos, false);
+  } else if (status == kConfirmed) {
+    specialwait = false;
+    if (specialmaxX) viewmaxX = *specialmaxX;
+    traceHit("special");
+    doCrash(vx, vy, pos, true);
   }
 }
 

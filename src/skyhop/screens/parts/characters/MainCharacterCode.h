@@ -70,6 +70,7 @@ class MainCharacterCode : public engine::Node {
  private:
   bool isKeptOut() const;
   void hit(double vx, double vy);
+  void readDecision(double vx, double vy);
   void traceHit(std::string_view reaction) const;
 };
 
