@@ -32,9 +32,9 @@ std::shared_ptr<engine::Image> hangingFromTop(SpriteManager& sprites, const char
 
 SpecialController::SpecialController(GameManager& gm) : gm(gm) {
   SpriteManager& sprites = *gm.spriteManager;
-  auto panel = engine::make<engine::Quad>(kPanelWidth, kPanelHeight, 0x000000);
-  panel->pivotX = kPanelWidth / 2;
-  addChild(panel);
+  panel_ = engine::make<engine::Quad>(kPanelWidth, kPanelHeight, 0x000000);
+  panel_->pivotX = kPanelWidth / 2;
+  addChild(panel_);
 
   constexpr double size = CharIcon::kSize;
   for (size_t i = 0; i < kPortraits.size(); ++i) {

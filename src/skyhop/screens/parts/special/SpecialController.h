@@ -31,6 +31,7 @@ class SpecialController : public engine::Node {
   // Every flight step.
   void updateSpecial();
 
+  const engine::Quad& panel() const { return *panel_; }
   const CharIcon& icon(Slot s) const { return *icons_[s]; }
   const engine::Quad& shade(Slot s) const { return *shades_[s]; }
   const engine::Image& baseImage() const { return *base_; }
@@ -40,6 +41,7 @@ class SpecialController : public engine::Node {
   bool armed(Slot s) const;
 
   GameManager& gm;
+  std::shared_ptr<engine::Quad> panel_;
   std::array<std::shared_ptr<CharIcon>, 4> icons_;
   std::array<std::shared_ptr<engine::Quad>, 4> shades_;  // greyQuenna, greyVessa, greyHalde, greyDova
   std::shared_ptr<engine::Image> base_, lirra_;
