@@ -5,16 +5,11 @@ namespace engine {
 Trace::~Trace() { close(); }
 
 bool Trace::open(const std::string& path) {
-  close();
-  file_ = std::fopen(path.c_str(), "w");
-  enabled_ = file_ != nullptr;
+  enabled_ = file_.open(path);
   return enabled_;
 }
 
-void Trace::close() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-}
+bool Trace::close() { return file_.close(); }
 
 void Trace::event(std::string_view type, const std::function<void(JsonObject&)>& fill) {
   if (!enabled_) return;
@@ -38,12 +33,11 @@ void Trace::endFrame(int64_t f, int64_t t) {
   firstEvent_ = true;
   if (memory_) {
     lines_.push_back(line_);
-  } else if (file_) {
+  } else if (file_.isOpen()) {
     line_ += '\n';
-    std::fwrite(line_.data(), 1, line_.size(), file_);
     // Whole lines reach the file as they are made, so a run that dies leaves
     // a trace up to its last frame.
-    std::fflush(file_);
+    if (!file_.write(line_) || !file_.flush()) throw OutputError("cannot write the trace " + file_.error());
   }
 }
 

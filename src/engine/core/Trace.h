@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "engine/core/OutputFile.h"
 
 namespace engine {
 
@@ -21,8 +22,9 @@ class Trace {
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
-  // Opens the output file; false if it cannot be written.
+  // Opens the output file; false if it cannot be written (error() says why).
   bool open(const std::string& path);
+  const std::string& error() const { return file_.error(); }
   bool enabled() const { return enabled_; }
   // Tests may capture lines in memory instead of a file.
   void captureInMemory() { enabled_ = true; memory_ = true; }
@@ -37,13 +39,15 @@ class Trace {
   void setFrameFields(std::function<void(JsonObject&)> fn) { frameFields_ = std::move(fn); }
 
   // Writes the record of frame `f` at clock `t` and clears the events.
+  // Throws OutputError naming the file when the line cannot be written.
   void endFrame(int64_t f, int64_t t);
-  void close();
+  // False if anything written was lost (error() says why).
+  bool close();
 
  private:
   bool enabled_ = false;
   bool memory_ = false;
-  std::FILE* file_ = nullptr;
+  OutputFile file_;
   std::string events_;
   bool firstEvent_ = true;
   std::string line_;

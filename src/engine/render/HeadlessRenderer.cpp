@@ -1,7 +1,6 @@
 #include "engine/render/HeadlessRenderer.h"
 
-#include <SDL_image.h>
-
+#include "engine/render/PngFile.h"
 #include "engine/render/RenderError.h"
 
 namespace engine {
@@ -17,9 +16,6 @@ SDL_Surface* HeadlessRenderer::pixels() {
   return surface_.get();
 }
 
-void HeadlessRenderer::saveScreenshot(const std::string& path) {
-  if (IMG_SavePNG(pixels(), path.c_str()) != 0)
-    throw RenderError("cannot write screenshot " + path + ": " + IMG_GetError());
-}
+void HeadlessRenderer::saveScreenshot(const std::string& path) { savePng(pixels(), path); }
 
 }  // namespace engine
