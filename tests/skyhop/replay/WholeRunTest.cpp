@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace skyhop::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The first line where two traces part, for the failure message.
+std::string firstDifference(const std::string& a, const std::string& b) {
+  std::istringstream sa(a), sb(b);
+  std::string la, lb;
+  for (int line = 1;; ++line) {
+    const bool ha = static_cast<bool>(std::getline(sa, la)), hb = static_cast<bool>(std::getline(sb, lb));
+    if (!ha && !hb) return "none";
+    if (!ha || !hb || la != lb)
+      return "line " + std::to_string(line) + ":\n  " + (ha ? la : "(end)") + "\n  " + (hb ? lb : "(end)");
+  }
+}
+
+class WholeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("skyhop-wholerun-") + info->name() + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path file(const std::string& name) const { return dir_ / name; }
+
+  // The built program, headless, into a fresh data folder; its exit status.
+  int runProgram(std::vector<std::string> args, const std::string& dataName) {
+    args.insert(args.begin(), {SKYHOP_GAME_BINARY, "--headless", "--data", file(dataName).string()});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::freopen("/dev/null", "w", stderr);
+      ::execv(SKYHOP_GAME_BINARY, argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+};
+
+// Title, gauge, a flight with taps (hits, cut-ins, the special prompt), the
+// results and a second round; by mouse and by the keys that stand in for it.
+std::string roundScript(int gaugeAfter, int hold, int tapEvery) {
+  std::ostringstream s;
+  for (int round = 0; round < 2; ++round) {
+    const int f = 20 + round * 700;
+    s << f << " down 350 372\n" << f + 1 << " up 350 372\n";
+    const int d = f + 1 + gaugeAfter;
+    s << d << " key space down\n" << d + hold << " key space up\n";
+    for (int t = d + hold + 50; tapEvery > 0 && t < f + 550; t += tapEvery)
+      s << t << " down 350 200\n" << t + 1 << " up 350 200\n";
+  }
+  return s.str();
+}
+
+TEST_F(WholeRun, TheSameSeedAndScriptGiveByteIdenticalTraces) {
+  struct Case {
+    uint64_t seed;
+    int gaugeAfter, hold, tapEvery;
+  };
+  for (const Case& c : {Case{7, 20, 12, 7}, Case{12345, 8, 30, 4}, Case{3, 14, 20, 0}}) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    std::ofstream(file("script")) << roundScript(c.gaugeAfter, c.hold, c.tapEvery);
+    const std::vector<std::string> args = {"--seed",  std::to_string(c.seed), "--frames", "1400",
+                                           "--input", file("script").string()};
+    auto with = [&](const std::string& trace) {
+      auto a = args;
+      a.insert(a.end(), {"--trace", file(trace).string()});
+      return a;
+    };
+    ASSERT_EQ(runProgram(with("first"), "data1"), 0);
+    ASSERT_EQ(runProgram(with("second"), "data2"), 0);
+    const std::string first = readAll(file("first")), second = readAll(file("second"));
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1400);
+    EXPECT_NE(first.find("\"launch\""), std::string::npos) << "the script reaches a launch";
+    EXPECT_TRUE(first == second) << "the traces part at " << firstDifference(first, second);
+    fs::remove_all(file("data1"));
+    fs::remove_all(file("data2"));
+  }
+}
+
+}  // namespace
+}  // namespace skyhop::test
