@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/audio/MixerAudio.h"
+#include "engine/audio/RecorderAudio.h"
 #include "engine/render/WindowRenderer.h"
 #include "skyhop/Skyhop.h"
 #include "skyhop/screens/GameManager.h"
@@ -49,11 +50,14 @@ void OffscreenScreen::save(const std::string& path) {
 
 fs::path BenchGame::dataRoot() { return SKYHOP_BENCH_DATA_DIR; }
 
-BenchGame::BenchGame(int screenWidth, int screenHeight)
+BenchGame::BenchGame(int screenWidth, int screenHeight, bool sound)
     : storageDir(fs::temp_directory_path() / ("skyhop_bench_" + std::to_string(::getpid()))) {
   fs::remove_all(storageDir);
   fs::create_directories(storageDir);
-  audio = std::make_unique<engine::MixerAudio>(dataRoot() / "sounds");
+  if (sound)
+    audio = std::make_unique<engine::MixerAudio>(dataRoot() / "sounds");
+  else
+    audio = std::make_unique<engine::RecorderAudio>(dataRoot() / "sounds");
   assets = std::make_unique<engine::AssetLoader>(dataRoot());
   storage = std::make_unique<engine::Storage>(storageDir);
   host.width = screenWidth;

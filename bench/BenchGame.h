@@ -52,7 +52,9 @@ class BenchGame {
  public:
   // `screen`: the size the viewport is fitted to (the game draws nothing
   // itself; a renderer is handed to render()).
-  explicit BenchGame(int screenWidth = 1280, int screenHeight = 720);
+  // `sound`: the mixer on SDL's audio driver, as the window app plays;
+  // otherwise the recorder, as headless runs do.
+  explicit BenchGame(int screenWidth = 1280, int screenHeight = 720, bool sound = true);
   ~BenchGame();
 
   // Runs frames until the title screen's first frame has run.

@@ -45,6 +45,7 @@ class GlyphCache : public GlyphMetrics {
   bool textureStale() const { return texture_ == nullptr || stale_; }
   SDL_Texture* texture(TextureCache& textures);
   void dropTexture();
+  SDL_Texture* currentTexture() const { return texture_; }
 
  private:
   void rasterise(uint32_t cp, Glyph& g);

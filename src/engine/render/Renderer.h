@@ -41,6 +41,9 @@ class Renderer {
   void handleEvent(const SDL_Event& e);
 
   const RenderStats& stats() const { return stats_; }
+  // GPU memory of every texture made so far (atlas pages, their half-size
+  // copies, glyph atlases).
+  size_t textureBytes() const { return textures_.bytes() + text_.textureBytes(); }
   const std::string& driverName() const { return driverName_; }
   AlphaMode alphaMode() const { return mode_; }
   SDL_Renderer* sdl() const { return sdl_.get(); }

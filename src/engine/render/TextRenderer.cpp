@@ -22,6 +22,12 @@ void TextRenderer::dropTextures() {
   for (Entry& e : caches_) e.cache->dropTexture();
 }
 
+size_t TextRenderer::textureBytes() const {
+  size_t sum = 0;
+  for (const Entry& e : caches_) sum += engine::textureBytes(e.cache->currentTexture());
+  return sum;
+}
+
 GlyphCache& TextRenderer::cacheFor(int face, int px) {
   for (Entry& e : caches_)
     if (e.face == face && e.px == px) {

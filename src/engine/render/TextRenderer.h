@@ -28,6 +28,7 @@ class TextRenderer {
   void draw(const TextField& field, const Matrix& world, double alpha, QuadBatch& batch,
             TextureCache& textures);
   void dropTextures();
+  size_t textureBytes() const;
 
  private:
   struct Entry {

@@ -101,6 +101,19 @@ TextureCache::Source TextureCache::lookup(const Texture& t, bool smoothing, doub
   return s;
 }
 
+size_t textureBytes(SDL_Texture* t) {
+  int w = 0, h = 0;
+  if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
+size_t TextureCache::bytes() const {
+  size_t sum = textureBytes(white_);
+  for (const auto& [id, page] : pages_)
+    for (const Level& l : page.levels) sum += textureBytes(l.smooth) + textureBytes(l.sharp);
+  return sum;
+}
+
 void TextureCache::clear() {
   for (auto& [id, page] : pages_) {
     for (Level& l : page.levels) {

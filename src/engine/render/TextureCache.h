@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace engine {
 
 struct Texture;
 struct TexturePage;
+
+// Bytes an RGBA texture holds; 0 for none.
+size_t textureBytes(SDL_Texture* t);
 
 // The SDL textures of one renderer: atlas pages uploaded on first use, their
 // half-size copies for zoomed-out smooth images, and a white pixel for
@@ -45,6 +49,9 @@ class TextureCache {
   void update(SDL_Texture* t, SDL_Surface* s, const SDL_Rect& r);
 
   AlphaMode alphaMode() const { return mode_; }
+
+  // What the textures made so far hold on the GPU, in bytes.
+  size_t bytes() const;
 
   void clear();
 
