@@ -127,9 +127,9 @@ bool BenchGame::playSpecial(MainCharacterCode& target,
       CharacterController& cc = *gm.characters;
       // The hit test needs the flier low; a high one is brought down to it.
       if (gm.getPY() >= target.hitmaxy) gm.setPY(target.hitY);
-      int id = 0;
-      id = cc.addFrameListener([&] {
-        cc.removeFrameListener(id);
+      engine::Connection once;
+      once = cc.addFrameListener([&] {
+        once.disconnect();
         gm.slowDown(1000, 0);
         crash(gm.getVX(), gm.getVY(), target.pos);
       });

@@ -38,7 +38,7 @@ Skyhop::~Skyhop() {
     if (engine::Ads* ads = engine::Runtime::current().ads) ads->setHouseArt({});
   }
   if (startling_) {
-    if (launchListener_ != 0) startling_->removeFrameListener(launchListener_);
+    launchListener_.disconnect();
     startling_->removeFromParent();
   }
   if (startUpImg) startUpImg->removeFromParent();
@@ -138,7 +138,8 @@ void Skyhop::launchWhenReady(double power, double angle) {
   pendingLaunch_ = Launch{power, angle};
   // Startling's frame callback runs before any of the game screen's, as the
   // gauge's own would.
-  if (launchListener_ == 0) launchListener_ = startling_->addFrameListener([this] { directLaunch(); });
+  if (!launchListener_.connected())
+    launchListener_ = startling_->addFrameListener([this] { directLaunch(); });
 }
 
 void Skyhop::directLaunch() {
@@ -149,8 +150,7 @@ void Skyhop::directLaunch() {
   if (!game.worldBuilt()) game.startGame();
   const Launch launch = *pendingLaunch_;
   pendingLaunch_.reset();
-  startling_->removeFrameListener(launchListener_);
-  launchListener_ = 0;
+  launchListener_.disconnect();
   game.launchIt(launch.power, launch.angle);
 }
 

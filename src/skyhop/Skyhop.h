@@ -64,7 +64,7 @@ class Skyhop {
     double power, angle;
   };
   std::optional<Launch> pendingLaunch_;
-  int launchListener_ = 0;
+  engine::Connection launchListener_;
 };
 
 }  // namespace skyhop

@@ -7,30 +7,6 @@
 
 namespace engine {
 
-namespace {
-int nextListenerId() {
-  static int id = 0;
-  return ++id;
-}
-
-template <typename L>
-void deactivate(std::vector<std::shared_ptr<L>>& list, int id) {
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if ((*it)->id == id) {
-      (*it)->active = false;
-      list.erase(it);
-      return;
-    }
-  }
-}
-
-template <typename L>
-void deactivateAll(std::vector<std::shared_ptr<L>>& list) {
-  for (auto& l : list) l->active = false;
-  list.clear();
-}
-}  // namespace
-
 Node::Node() = default;
 
 Node::~Node() {
@@ -38,8 +14,6 @@ Node::~Node() {
     c->parent_ = nullptr;
     c->setStage(nullptr);
   }
-  deactivateAll(frameListeners_);
-  deactivateAll(touchListeners_);
 }
 
 void Node::setAlpha(double a) {
@@ -168,43 +142,18 @@ Node* Node::hitTest(Point local) {
   return nullptr;
 }
 
-int Node::addFrameListener(FrameFn fn) {
-  auto l = std::make_shared<FrameListener>();
-  l->id = nextListenerId();
-  l->fn = std::move(fn);
-  frameListeners_.push_back(l);
-  return l->id;
-}
-
-void Node::removeFrameListener(int id) { deactivate(frameListeners_, id); }
-void Node::removeFrameListeners() { deactivateAll(frameListeners_); }
-
-bool Node::hasFrameListener(int id) const {
-  for (const auto& l : frameListeners_)
-    if (l->id == id) return true;
-  return false;
-}
-
-int Node::addTouchListener(TouchFn fn) {
-  auto l = std::make_shared<TouchListener>();
-  l->id = nextListenerId();
-  l->fn = std::move(fn);
-  touchListeners_.push_back(l);
-  return l->id;
-}
-
-void Node::removeTouchListener(int id) { deactivate(touchListeners_, id); }
-void Node::removeTouchListeners() { deactivateAll(touchListeners_); }
-
-void Node::onAddedToStage(std::function<void()> fn) {
-  addedHandlers_.push_back(std::move(fn));
+Connection Node::addStageTouchListener(TouchFn fn) {
+  if (!stage_) return {};
+  stageScoped_ = true;
+  Node& root = *stage_;
+  return root.touchListeners_.add(std::move(fn), this);
 }
 
 void Node::dispose() {
   removeFrameListeners();
   removeTouchListeners();
-  addedHandlers_.clear();
-  removedHandler_ = nullptr;
+  addedHooks_.clear();
+  removedHooks_.clear();
   for (auto& c : std::vector<NodePtr>(children_)) c->dispose();
   removeChildren();
 }
@@ -223,15 +172,17 @@ void Node::setStage(Stage* s) {
     collectJoining(joining);
     for (auto& n : joining) n->stage_ = s;
     for (auto& n : joining) {
-      if (n->stage_ != s || n->addedHandlers_.empty()) continue;
-      auto handlers = std::move(n->addedHandlers_);
-      n->addedHandlers_.clear();
-      for (auto& h : handlers) h();
+      if (n->stage_ == s) n->addedHooks_.callOnce();
     }
   } else {
+    Node* old = stage_;
     stage_ = nullptr;
     for (auto& c : children_) c->setStage(nullptr);
-    if (removedHandler_) removedHandler_();
+    if (stageScoped_) {
+      stageScoped_ = false;
+      old->touchListeners_.endScopedTo(this);
+    }
+    removedHooks_.callEach();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Listeners.h"
 
 namespace engine {
 
@@ -16,19 +17,9 @@ class TouchEvent;
 
 using NodePtr = std::shared_ptr<class Node>;
 
-// A registered callback. Shared so a dispatch in progress keeps it alive even
-// when its owner removes it from inside the call.
-template <typename Fn>
-struct Listener {
-  int id = 0;
-  Fn fn;
-  bool active = true;
-};
-
 using FrameFn = std::function<void()>;
 using TouchFn = std::function<void(TouchEvent&)>;
-using FrameListener = Listener<FrameFn>;
-using TouchListener = Listener<TouchFn>;
+using HookFn = std::function<void()>;
 
 // A container of the display tree: position, pivot, scale, rotation (radians),
 // skew (radians), opacity and visibility, owning its children in drawing order.
@@ -93,33 +84,34 @@ class Node : public std::enable_shared_from_this<Node> {
   // frame.
   virtual Node* hitTest(Point local);
 
-  // Per-frame callbacks, dispatched in tree order while on the stage.
-  int addFrameListener(FrameFn fn);
-  void removeFrameListener(int id);
-  void removeFrameListeners();
-  bool hasFrameListener(int id) const;
+  // Per-frame callbacks, dispatched in tree order while on the stage. Every
+  // registration lasts as long as the Connection it returns.
+  Connection addFrameListener(FrameFn fn) { return frameListeners_.add(std::move(fn)); }
+  void removeFrameListeners() { frameListeners_.clear(); }
   bool hasFrameListeners() const { return !frameListeners_.empty(); }
 
   // Touch listeners hear touches whose target is this object or a descendant.
-  int addTouchListener(TouchFn fn);
-  void removeTouchListener(int id);
-  void removeTouchListeners();
+  Connection addTouchListener(TouchFn fn) { return touchListeners_.add(std::move(fn)); }
+  void removeTouchListeners() { touchListeners_.clear(); }
+  bool hasTouchListeners() const { return !touchListeners_.empty(); }
 
-  // One-shot handler for joining the stage; dropped after it runs. Register it
-  // before the object is added.
-  void onAddedToStage(std::function<void()> fn);
-  // Called (not one-shot) when this object leaves the stage.
-  void onRemovedFromStage(std::function<void()> fn) { removedHandler_ = std::move(fn); }
+  // Hears every touch on the stage while this object is on it: the
+  // registration also ends when this object leaves the stage. Off the stage
+  // it registers nothing.
+  Connection addStageTouchListener(TouchFn fn);
+
+  // One-shot hooks for joining the stage, each dropped after it runs (the
+  // `ATS` handler of a visible element). Register them before the object is
+  // added.
+  Connection onAddedToStage(HookFn fn) { return addedHooks_.add(std::move(fn)); }
+  // Called (not one-shot) each time this object leaves the stage.
+  Connection onRemovedFromStage(HookFn fn) { return removedHooks_.add(std::move(fn)); }
 
   // Drops children and listeners. Subclasses release their resources too.
   virtual void dispose();
 
   // Local-frame box of this object's own content, if it draws anything.
   virtual std::optional<Rect> contentRect() const { return std::nullopt; }
-
-  // Tree walks used by the stage.
-  const std::vector<std::shared_ptr<FrameListener>>& frameListeners() const { return frameListeners_; }
-  const std::vector<std::shared_ptr<TouchListener>>& touchListeners() const { return touchListeners_; }
 
  protected:
   virtual void boundsInto(const Matrix& toSpace, std::optional<Rect>& acc) const;
@@ -133,10 +125,12 @@ class Node : public std::enable_shared_from_this<Node> {
   Node* parent_ = nullptr;
   Stage* stage_ = nullptr;
   std::vector<NodePtr> children_;
-  std::vector<std::shared_ptr<FrameListener>> frameListeners_;
-  std::vector<std::shared_ptr<TouchListener>> touchListeners_;
-  std::vector<std::function<void()>> addedHandlers_;
-  std::function<void()> removedHandler_;
+  ListenerList<FrameFn> frameListeners_;
+  ListenerList<TouchFn> touchListeners_;
+  ListenerList<HookFn> addedHooks_;
+  ListenerList<HookFn> removedHooks_;
+  // Some registration on the stage ends when this object leaves it.
+  bool stageScoped_ = false;
 };
 
 template <typename T, typename... Args>

@@ -27,7 +27,9 @@ Point Stage::windowToStage(double wx, double wy) const {
 }
 
 void Stage::collectFrame(Node* n) {
-  for (const auto& l : n->frameListeners()) frameList_.push_back({n->weak_from_this(), l});
+  const auto& listeners = n->frameListeners_;
+  for (size_t i = 0; i < listeners.size(); ++i)
+    frameList_.push_back({n->weak_from_this(), listeners.idAt(i)});
   for (const auto& c : n->children()) collectFrame(c.get());
 }
 
@@ -38,10 +40,9 @@ void Stage::dispatchFrame() {
   // Index loop: a callback may dispatch nothing else, but keep it robust.
   for (size_t i = 0; i < frameList_.size(); ++i) {
     FrameEntry& e = frameList_[i];
-    if (!e.listener->active) continue;
     NodePtr n = e.node.lock();
     if (!n || n->stage() != this) continue;
-    e.listener->fn();
+    n->frameListeners_.call(e.id);
   }
   --dispatchDepth_;
   frameList_.clear();
@@ -84,16 +85,16 @@ void Stage::touch(int id, TouchPhase phase, Point p) {
   const size_t listStart = touchList_.size();
   for (Node* n = target.get(); n; n = n->parent()) {
     bubble_.push_back(n->shared_from_this());
-    for (const auto& l : n->touchListeners()) touchList_.push_back({n, l});
+    const auto& listeners = n->touchListeners_;
+    for (size_t i = 0; i < listeners.size(); ++i) touchList_.push_back({n, listeners.idAt(i)});
   }
   const size_t listEnd = touchList_.size();
   ++dispatchDepth_;
   for (size_t i = listStart; i < listEnd && !ev.stopped(); ++i) {
     TouchEntry e = touchList_[i];
-    if (!e.listener->active) continue;
     if (e.node != this && e.node->stage() != this) continue;
     ev.currentTarget = e.node;
-    e.listener->fn(ev);
+    e.node->touchListeners_.call(e.id, ev);
   }
   --dispatchDepth_;
   touchList_.resize(listStart);

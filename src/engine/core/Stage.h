@@ -47,13 +47,15 @@ class Stage : public Node {
  private:
   void collectFrame(Node* n);
 
+  // A registration as it stood when the dispatch began; it is looked up
+  // again by id when its turn comes, so one ended since is skipped.
   struct FrameEntry {
     std::weak_ptr<Node> node;
-    std::shared_ptr<FrameListener> listener;
+    uint64_t id;
   };
   struct TouchEntry {
     Node* node;
-    std::shared_ptr<TouchListener> listener;
+    uint64_t id;
   };
   struct ActiveTouch {
     std::weak_ptr<Node> target;

@@ -56,7 +56,7 @@ GameManager::GameManager(std::shared_ptr<SoundManager> soundManager, SpriteManag
       first(first) {
   titleScreen = engine::make<TitleScreen>(*this);
   adManager = std::make_unique<AdManager>(lv);
-  onAddedToStage([this] { ATS(); });
+  ATS_ = onAddedToStage([this] { ATS(); });
 }
 
 GameManager::~GameManager() = default;
@@ -133,13 +133,10 @@ void GameManager::launchIt(double power, double angle) {
 
 void GameManager::startTicking() {
   interfaceManager->gameStarted();
-  if (tiktakId_ == 0) tiktakId_ = addFrameListener([this] { tiktak(); });
+  if (!tiktak_.connected()) tiktak_ = addFrameListener([this] { tiktak(); });
 }
 
-void GameManager::stopTicking() {
-  if (tiktakId_ != 0) removeFrameListener(tiktakId_);
-  tiktakId_ = 0;
-}
+void GameManager::stopTicking() { tiktak_.disconnect(); }
 
 void GameManager::gameOver(bool hideMorv, bool stopMusic) {
   engine::Runtime& rt = engine::Runtime::current();

@@ -94,7 +94,7 @@ class GameManager : public engine::Node {
 
   bool worldBuilt() const { return built_; }
   bool launched() const { return launched_; }
-  bool ticking() const { return tiktakId_ != 0; }
+  bool ticking() const { return tiktak_.connected(); }
   int charPos() const { return char_Pos; }
   size_t poolSize() const { return characterArray.size(); }
   double bestRecord() const { return bestrecord; }
@@ -177,7 +177,7 @@ class GameManager : public engine::Node {
   double bestrecord = 0;
   engine::Record* savedata = nullptr;
 
-  int tiktakId_ = 0;
+  engine::Connection ATS_, tiktak_;
   bool built_ = false;
   bool launched_ = false;
   std::optional<double> stepDt_;  // the time step of this frame's flight step

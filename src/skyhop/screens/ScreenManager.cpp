@@ -9,7 +9,7 @@ namespace skyhop {
 
 ScreenManager::ScreenManager(std::shared_ptr<SoundManager> soundManager, SpriteManager& spriteManager)
     : soundManager(std::move(soundManager)), spriteManager(spriteManager), mainContainer(engine::make<engine::Node>()) {
-  onAddedToStage([this] { aTS(); });
+  aTS_ = onAddedToStage([this] { aTS(); });
 }
 
 ScreenManager::~ScreenManager() = default;

@@ -27,6 +27,7 @@ class ScreenManager : public engine::Node {
 
  private:
   void aTS();
+  engine::Connection aTS_;
 
   std::shared_ptr<GameManager> currentContent;
   std::shared_ptr<engine::Node> mainContainer;

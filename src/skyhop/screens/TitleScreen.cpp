@@ -250,16 +250,12 @@ void TitleScreen::hide() {
 }
 
 void TitleScreen::listen(Link& link) {
-  if (link.id != 0) return;
-  link.id = link.node->addTouchListener(
+  if (link.listener.connected()) return;
+  link.listener = link.node->addTouchListener(
       [this, handler = link.handler](engine::TouchEvent& e) { (this->*handler)(e); });
 }
 
-void TitleScreen::unlisten(Link& link) {
-  if (link.id == 0) return;
-  link.node->removeTouchListener(link.id);
-  link.id = 0;
-}
+void TitleScreen::unlisten(Link& link) { link.listener.disconnect(); }
 
 void TitleScreen::showPlay(int shown) {
   for (size_t i = 0; i < playPictures.size(); ++i) playPictures[i]->visible = static_cast<int>(i) == shown;

@@ -50,7 +50,7 @@ class TitleScreen : public engine::Node {
   struct Link {
     std::shared_ptr<engine::Node> node;
     void (TitleScreen::*handler)(engine::TouchEvent&);
-    int id = 0;
+    engine::Connection listener{};
   };
 
   void showReal();

@@ -11,7 +11,7 @@ ScreenShaker::ScreenShaker(engine::Node& shakeMC) : shakeMC(shakeMC) {}
 
 void ScreenShaker::shakeIt(std::int32_t strength) {
   amount = strength;
-  if (!shaking()) shakerId_ = addFrameListener([this] { shaker(); });
+  if (!shaking()) shaker_ = addFrameListener([this] { shaker(); });
 }
 
 void ScreenShaker::shaker() {
@@ -26,8 +26,7 @@ void ScreenShaker::shaker() {
   if (amount > 0) {
     --amount;
   } else {
-    removeFrameListener(shakerId_);
-    shakerId_ = 0;
+    shaker_.disconnect();
     shakeMC.x = 0;
     shakeMC.y = 0;
   }

@@ -18,7 +18,7 @@ class ScreenShaker : public engine::Node {
 
   // Starts a shake, or restarts the running one from the new strength.
   void shakeIt(std::int32_t strength);
-  bool shaking() const { return hasFrameListener(shakerId_); }
+  bool shaking() const { return shaker_.connected(); }
 
   std::int32_t amount = 0;
   double offsetX = 0, offsetY = 0;
@@ -27,7 +27,7 @@ class ScreenShaker : public engine::Node {
   void shaker();
 
   engine::Node& shakeMC;
-  int shakerId_ = 0;
+  engine::Connection shaker_;
 };
 
 }  // namespace skyhop

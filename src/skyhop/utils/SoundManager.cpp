@@ -56,7 +56,7 @@ void SoundManager::playGameTune() {
 void SoundManager::fadeOutGameTune() {
   op("fadeOutGameTune");
   // Registering the same fade twice keeps one.
-  if (fadeId_ == 0) fadeId_ = addFrameListener([this] { fadeStep(); });
+  if (!fade_.connected()) fade_ = addFrameListener([this] { fadeStep(); });
 }
 
 void SoundManager::fadeStep() {
@@ -69,10 +69,7 @@ void SoundManager::fadeStep() {
   }
 }
 
-void SoundManager::stopFade() {
-  if (fadeId_ != 0) removeFrameListener(fadeId_);
-  fadeId_ = 0;
-}
+void SoundManager::stopFade() { fade_.disconnect(); }
 
 void SoundManager::stopTune() { op("stopTune").stop(scMusic); }
 

@@ -86,7 +86,7 @@ class SoundManager : public engine::Node {
 
   // The music volume now applied (0 before startUp and after destroy).
   double musicVolume() const { return scmst; }
-  bool fading() const { return fadeId_ != 0; }
+  bool fading() const { return fade_.connected(); }
 
  private:
   // Records the operation in the trace and gives the audio backend.
@@ -98,7 +98,7 @@ class SoundManager : public engine::Node {
 
   engine::Playback scMusic, scBounce, scFx1, scFx2, scFx3, scPuto;
   double scmst = 0;
-  int fadeId_ = 0;
+  engine::Connection fade_;
   std::unique_ptr<engine::Timer> delayTimer1;
 };
 

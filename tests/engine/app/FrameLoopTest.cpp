@@ -25,8 +25,9 @@ TEST(FrameLoop, GapOrderTimersThenSoundThenInput) {
   std::vector<std::string> log;
   Timer timer(rt.timers, 100, 1);
   timer.onTimer([&] { log.push_back("timer@" + std::to_string(rt.clock.now())); });
-  stage->addTouchListener([&](TouchEvent&) { log.push_back("touch@" + std::to_string(rt.clock.now())); });
-  stage->addFrameListener([&] { log.push_back("frame@" + std::to_string(rt.clock.now())); });
+  auto touches =
+      stage->addTouchListener([&](TouchEvent&) { log.push_back("touch@" + std::to_string(rt.clock.now())); });
+  auto frames = stage->addFrameListener([&] { log.push_back("frame@" + std::to_string(rt.clock.now())); });
 
   loop.runVirtualFrame(0);
   timer.start();

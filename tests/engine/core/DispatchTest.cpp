@@ -21,11 +21,13 @@ class Box : public Node {
 struct StageFixture : ::testing::Test {
   std::shared_ptr<Stage> stage = make<Stage>();
   std::vector<std::string> log;
+  std::vector<Connection> held;  // registrations that last the whole test
   StageFixture() { stage->attach(); }
   ~StageFixture() override { stage->dispose(); }
   FrameFn note(std::string s) {
     return [this, s] { log.push_back(s); };
   }
+  void keep(Connection c) { held.push_back(std::move(c)); }
 };
 
 using FrameDispatch = StageFixture;
@@ -36,15 +38,15 @@ TEST_F(FrameDispatch, ParentBeforeChildrenInOrderAdded) {
   a->addChild(a2);
   stage->addChild(a);
   stage->addChild(b);
-  b->addFrameListener(note("b"));
-  a2->addFrameListener(note("a2"));
-  a1->addFrameListener(note("a1"));
-  a->addFrameListener(note("a"));
-  a->addFrameListener(note("a-second"));
+  keep(b->addFrameListener(note("b")));
+  keep(a2->addFrameListener(note("a2")));
+  keep(a1->addFrameListener(note("a1")));
+  keep(a->addFrameListener(note("a")));
+  keep(a->addFrameListener(note("a-second")));
   // Invisible objects still get their callbacks; objects off the stage do not.
   a1->visible = false;
   auto off = make<Node>();
-  off->addFrameListener(note("off"));
+  keep(off->addFrameListener(note("off")));
   stage->dispatchFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"a", "a-second", "a1", "a2", "b"}));
 }
@@ -53,10 +55,10 @@ TEST_F(FrameDispatch, RegisteredDuringFrameRunsNextFrame) {
   auto a = make<Node>(), b = make<Node>();
   stage->addChild(a);
   stage->addChild(b);
-  a->addFrameListener([&] {
+  keep(a->addFrameListener([&] {
     log.push_back("a");
-    if (log.size() == 1) b->addFrameListener(note("b"));
-  });
+    if (log.size() == 1) keep(b->addFrameListener(note("b")));
+  }));
   stage->dispatchFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"a"}));
   stage->dispatchFrame();
@@ -68,13 +70,13 @@ TEST_F(FrameDispatch, RemovedOrTakenOffDuringFrameIsNotCalled) {
   stage->addChild(a);
   stage->addChild(b);
   stage->addChild(c);
-  int bId = b->addFrameListener(note("b"));
-  c->addFrameListener(note("c"));
-  a->addFrameListener([&] {
+  Connection bStep = b->addFrameListener(note("b"));
+  keep(c->addFrameListener(note("c")));
+  keep(a->addFrameListener([&] {
     log.push_back("a");
-    b->removeFrameListener(bId);
+    bStep.disconnect();
     c->removeFromParent();
-  });
+  }));
   stage->dispatchFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"a"}));
 }
@@ -85,7 +87,7 @@ TEST_F(FrameDispatch, SubtreeDestroyedFromInsideItsOwnCallback) {
   screen->addChild(child);
   stage->addChild(screen);
   std::weak_ptr<Node> watch = screen;
-  child->addFrameListener([&] {
+  keep(child->addFrameListener([&] {
     log.push_back("child");
     // The screen goes while its child's callback runs: both must stay valid
     // until the dispatch is over.
@@ -94,7 +96,7 @@ TEST_F(FrameDispatch, SubtreeDestroyedFromInsideItsOwnCallback) {
     screen.reset();
     child.reset();
     log.push_back("after");
-  });
+  }));
   stage->dispatchFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"child", "after"}));
   stage->drainReleasePool();
@@ -104,13 +106,13 @@ TEST_F(FrameDispatch, SubtreeDestroyedFromInsideItsOwnCallback) {
 TEST_F(FrameDispatch, AddedToStageRunsOnceParentFirst) {
   auto a = make<Node>(), b = make<Node>();
   a->addChild(b);
-  a->onAddedToStage([&] {
+  keep(a->onAddedToStage([&] {
     log.push_back("a");
     auto late = make<Node>();
-    late->onAddedToStage(note("late"));
+    keep(late->onAddedToStage(note("late")));
     a->addChild(late);
-  });
-  b->onAddedToStage(note("b"));
+  }));
+  keep(b->onAddedToStage(note("b")));
   stage->addChild(a);
   stage->removeChild(a);
   stage->addChild(a);
@@ -136,11 +138,12 @@ TEST_F(TouchDispatch, BubblesTargetFirstAndEndReachesBeginTarget) {
   auto button = make<Box>(50, 50);
   panel->addChild(button);
   stage->addChild(panel);
-  button->addTouchListener([&](TouchEvent& e) { log.push_back(std::string("button ") + (e.began() ? "began" : "ended")); });
-  panel->addTouchListener([&](TouchEvent&) { log.push_back("panel"); });
-  stage->addTouchListener([&](TouchEvent& e) {
+  keep(button->addTouchListener(
+      [&](TouchEvent& e) { log.push_back(std::string("button ") + (e.began() ? "began" : "ended")); }));
+  keep(panel->addTouchListener([&](TouchEvent&) { log.push_back("panel"); }));
+  keep(stage->addTouchListener([&](TouchEvent& e) {
     log.push_back(std::string("stage ") + (e.target == button.get() ? "on button" : "elsewhere"));
-  });
+  }));
   stage->touch(1, TouchPhase::Began, {10, 10});
   stage->touch(1, TouchPhase::Ended, {400, 300});  // lifted far away: still the button's
   EXPECT_EQ(log, (std::vector<std::string>{"button began", "panel", "stage on button", "button ended", "panel",
@@ -155,19 +158,20 @@ TEST_F(TouchDispatch, ScreenReplacedInsideHandlerSilencesOldListeners) {
   std::weak_ptr<Node> watch = oldScreen;
   std::shared_ptr<Node> newScreen;
   // The old screen's stage-wide listener belongs to it: it unregisters on take-down.
-  int oldStageListener = stage->addTouchListener([&](TouchEvent&) { log.push_back("old stage listener"); });
-  again->addTouchListener([&](TouchEvent& e) {
+  Connection oldStageListener =
+      stage->addTouchListener([&](TouchEvent&) { log.push_back("old stage listener"); });
+  keep(again->addTouchListener([&](TouchEvent& e) {
     if (!e.ended()) return;
     log.push_back("again");
-    stage->removeTouchListener(oldStageListener);
+    oldStageListener.disconnect();
     oldScreen->dispose();
     stage->removeChild(oldScreen);
     oldScreen.reset();
     again.reset();
     newScreen = make<Node>();
     stage->addChild(newScreen);
-    stage->addTouchListener([&](TouchEvent&) { log.push_back("new stage listener"); });
-  });
+    keep(stage->addTouchListener([&](TouchEvent&) { log.push_back("new stage listener"); }));
+  }));
   stage->touch(1, TouchPhase::Began, {10, 10});
   stage->touch(1, TouchPhase::Ended, {10, 10});
   stage->drainReleasePool();
@@ -182,12 +186,12 @@ TEST_F(TouchDispatch, ListenerOfObjectTakenOffDuringDispatchIsNotCalled) {
   auto button = make<Box>(50, 50);
   panel->addChild(button);
   stage->addChild(panel);
-  button->addTouchListener([&](TouchEvent&) {
+  keep(button->addTouchListener([&](TouchEvent&) {
     log.push_back("button");
     stage->removeChild(panel);
-  });
-  panel->addTouchListener([&](TouchEvent&) { log.push_back("panel"); });
-  stage->addTouchListener([&](TouchEvent&) { log.push_back("stage"); });
+  }));
+  keep(panel->addTouchListener([&](TouchEvent&) { log.push_back("panel"); }));
+  keep(stage->addTouchListener([&](TouchEvent&) { log.push_back("stage"); }));
   stage->touch(1, TouchPhase::Began, {10, 10});
   EXPECT_EQ(log, (std::vector<std::string>{"button", "stage"}));
 }

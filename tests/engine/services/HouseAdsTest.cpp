@@ -17,7 +17,8 @@ class HouseAdsTest : public ::testing::Test {
     stage->attach();
     rt.stage = stage.get();
     rt.ads = &ads;
-    stage->addTouchListener([this](TouchEvent& e) { heard.push_back(e.began() ? "down" : "up"); });
+    heardTouches =
+        stage->addTouchListener([this](TouchEvent& e) { heard.push_back(e.began() ? "down" : "up"); });
   }
   ~HouseAdsTest() override { stage->dispose(); }
 
@@ -50,6 +51,7 @@ class HouseAdsTest : public ::testing::Test {
   HouseAds ads{*overlay, rt.timers, [this] { return screen; }};
   FrameLoop loop{rt, *stage};
   std::vector<std::string> heard;
+  Connection heardTouches;
   int64_t next = 1;
 };
 

@@ -102,10 +102,10 @@ void CutinWorld::frames(int n) {
 }
 
 void CutinWorld::startInFrame(const std::function<void()>& start) {
-  int id = 0;
-  id = world->addFrameListener([&] {
+  engine::Connection once;
+  once = world->addFrameListener([&] {
     start();
-    world->removeFrameListener(id);
+    once.disconnect();
   });
   startFrame = next;
   frame();

@@ -18,7 +18,7 @@ class Shake : public SceneryFixture {
     stage->addChild(world);
     stage->addChild(shaker);
     rt.random.seed(kSeed);
-    cue->addFrameListener([this] {
+    cueStep = cue->addFrameListener([this] {
       if (frame == cueFrame) shaker->shakeIt(cueStrength);
       amountSeen.push_back(shaker->amount);
     });
@@ -41,6 +41,7 @@ class Shake : public SceneryFixture {
   engine::Random twin{kSeed};
   engine::NodePtr world = engine::make<engine::Node>();
   engine::NodePtr cue = engine::make<engine::Node>();
+  engine::Connection cueStep;
   std::shared_ptr<ScreenShaker> shaker = engine::make<ScreenShaker>(*world);
   std::int64_t cueFrame = -1;
   int cueStrength = 0;

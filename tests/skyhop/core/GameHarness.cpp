@@ -138,7 +138,7 @@ std::vector<std::string> Harness::soundLog(std::string_view prefix) const {
 
 void Harness::tapReset() {
   auto button = engine::make<engine::Quad>(engine::Stage::kWidth, engine::Stage::kHeight);
-  button->addTouchListener([this](engine::TouchEvent& e) {
+  auto taps = button->addTouchListener([this](engine::TouchEvent& e) {
     if (e.ended()) game().reset();
   });
   host.stage().addChild(button);

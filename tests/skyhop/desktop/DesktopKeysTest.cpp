@@ -16,7 +16,7 @@ namespace {
 // touches of its own: the press is a tap on the open stage.
 std::string listenerAtFingerPoint(engine::Stage& stage) {
   for (engine::Node* n = stage.hitTest(DesktopKeys::kFingerPoint); n && n != &stage; n = n->parent())
-    if (!n->touchListeners().empty()) return n->name.empty() ? "(unnamed)" : n->name;
+    if (n->hasTouchListeners()) return n->name.empty() ? "(unnamed)" : n->name;
   return "";
 }
 

@@ -46,9 +46,9 @@ void SpecialWorld::frames(int n) {
 int64_t SpecialWorld::afterStep(const std::function<void()>& fn, std::optional<int64_t> clockMs) {
   // The controller is the first child of the world after the flight step.
   CharacterController& c = cc();
-  int id = 0;
-  id = c.addFrameListener([&c, &id, fn] {
-    c.removeFrameListener(id);
+  engine::Connection once;
+  once = c.addFrameListener([&once, fn] {
+    once.disconnect();
     fn();
   });
   frame({}, clockMs);

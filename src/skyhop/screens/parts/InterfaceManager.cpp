@@ -43,8 +43,8 @@ InterfaceManager::InterfaceManager(GameManager& gm, SpriteManager& spriteManager
   btnHolder_Pause->y = kPauseY;
   btnHolder_Again->x = kButtonX;
   btnHolder_Again->y = btnHolder_Pause->height() + kButtonGap;
-  btnHolder_Again->addTouchListener([this](engine::TouchEvent& e) { againTouched(e); });
-  btnHolder_Pause->addTouchListener([this](engine::TouchEvent& e) { pauseTouched(e); });
+  againTouches_ = btnHolder_Again->addTouchListener([this](engine::TouchEvent& e) { againTouched(e); });
+  pauseTouches_ = btnHolder_Pause->addTouchListener([this](engine::TouchEvent& e) { pauseTouched(e); });
   // The P and A keys find the buttons by these names.
   btnHolder_Pause->name = DesktopKeys::kPauseButton;
   btnHolder_Again->name = DesktopKeys::kAgainButton;

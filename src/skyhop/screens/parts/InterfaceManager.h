@@ -60,6 +60,7 @@ class InterfaceManager : public engine::Node {
 
   GameManager& gm;
   std::shared_ptr<HudButton> btnHolder_Again, btnHolder_Pause;
+  engine::Connection againTouches_, pauseTouches_;
   std::shared_ptr<MeterNow> meterNow_;
   std::shared_ptr<MeterBest> meterBest_;
   std::shared_ptr<MeterSpeed> meterSpeed_;

@@ -26,23 +26,22 @@ double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
 LaunchControl::LaunchControl(GameManager& gm) : gm(gm) {
   forgetTouches();
-  onAddedToStage([this] { ATS(); });
+  ATS_ = onAddedToStage([this] { ATS(); });
   // Taken off the world (by launchIt, or a direct launch): nothing may fire,
-  // and a gauge that never launched must not leave its loop playing.
-  onRemovedFromStage([this] {
-    stopListening();
+  // and a gauge that never launched must not leave its loop playing. The
+  // stage's touches end on their own.
+  takenOff_ = onRemovedFromStage([this] {
+    forgetTouches();
     stopTimer();
     stopLoop();
   });
 }
 
-LaunchControl::~LaunchControl() {
-  stopListening();
-  stopTimer();
-}
+LaunchControl::~LaunchControl() { stopTimer(); }
 
 void LaunchControl::dispose() {
-  stopListening();
+  stageTouches_.disconnect();
+  forgetTouches();
   stopTimer();
   stopLoop();
   timer.reset();
@@ -98,8 +97,7 @@ void LaunchControl::ATS() {
   // The arrow points straight up from the first frame, before any timer.
   meter1();
 
-  listenedStage_ = stage()->weak_from_this();
-  touchListener_ = stage()->addTouchListener([this](engine::TouchEvent& e) { mouseDown(e); });
+  stageTouches_ = addStageTouchListener([this](engine::TouchEvent& e) { mouseDown(e); });
 }
 
 void LaunchControl::buildGauge() {
@@ -171,7 +169,8 @@ void LaunchControl::mouseDown(engine::TouchEvent& e) {
   if (!e.ended() || !getReady || !ownTouch(e.id)) return;
   // The fill as it stands at the release.
   meter2();
-  stopListening();
+  stageTouches_.disconnect();
+  forgetTouches();
   getReady = false;
   stopTimer();
   // The cut-in's start yells over the loop and ends it.
@@ -186,15 +185,6 @@ void LaunchControl::animationEnd() {
   const double angle = -arrowDegrees_;
   // launchIt takes this gauge off the world; the release pool keeps it alive.
   gm.launchIt(power, angle);
-}
-
-void LaunchControl::stopListening() {
-  if (touchListener_ != 0) {
-    if (auto s = listenedStage_.lock()) s->removeTouchListener(touchListener_);
-  }
-  touchListener_ = 0;
-  listenedStage_.reset();
-  forgetTouches();
 }
 
 void LaunchControl::stopTimer() {

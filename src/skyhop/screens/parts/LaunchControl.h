@@ -44,7 +44,7 @@ class LaunchControl : public engine::Node {
   double fillLevel() const;      // the fill's horizontal scale
   bool pressShown() const;
   bool releaseShown() const;
-  bool listening() const { return touchListener_ != 0; }
+  bool listening() const { return stageTouches_.connected(); }
   bool timerRunning() const { return timer && timer->running(); }
   bool loopPlaying() const { return loopPlaying_; }
   Anim_Launch* cutIn() const { return launchAnimation.get(); }
@@ -57,7 +57,6 @@ class LaunchControl : public engine::Node {
   void meter2();
   void mouseDown(engine::TouchEvent& e);
   void animationEnd();
-  void stopListening();
   void stopTimer();
   void stopLoop();
 
@@ -71,8 +70,9 @@ class LaunchControl : public engine::Node {
   std::unique_ptr<engine::Timer> timer;
   std::shared_ptr<engine::Node> launcher, arrow, fill, press, release;
   std::shared_ptr<Anim_Launch> launchAnimation;
-  std::weak_ptr<engine::Node> listenedStage_;
-  int touchListener_ = 0;
+  engine::Connection ATS_, takenOff_;
+  // Every touch on the stage, while the gauge waits for its release.
+  engine::Connection stageTouches_;
   // The arrow's whole degrees, kept beside its rotation in radians so the
   // launch angle is exact rather than converted back.
   int arrowDegrees_ = -90;

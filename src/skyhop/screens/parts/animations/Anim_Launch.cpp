@@ -91,7 +91,7 @@ Anim_Launch::Anim_Launch(SpriteManager& spriteManager, SoundManager& soundManage
                          std::function<void()> finishedCallback, Back_Effects& backFX)
     : CutinAnimation(table(), Services::of(spriteManager, soundManager, backFX)),
       launchEnd_(std::move(finishedCallback)) {
-  onAddedToStage([this] { ATS(); });
+  ATS_ = onAddedToStage([this] { ATS(); });
 }
 
 Anim_Launch::~Anim_Launch() = default;
@@ -119,7 +119,7 @@ void Anim_Launch::ATS() {
   target_->y = -266;
   target_->scaleY = 0.7;
   addChildAt(target_, childIndex(waitArrow_.get()) + 1);
-  bobId_ = addFrameListener([this] { bob(); });
+  bob_ = addFrameListener([this] { bob(); });
 }
 
 void Anim_Launch::bob() {
@@ -133,8 +133,7 @@ void Anim_Launch::bob() {
 void Anim_Launch::startAnimation(double angle, double force) {
   launchAngle = angle;
   launchForce = force;
-  if (bobId_ != 0) removeFrameListener(bobId_);
-  bobId_ = 0;
+  bob_.disconnect();
   CutinAnimation::startAnimation([this] { launchEnded(); });
 }
 
@@ -192,7 +191,7 @@ void Anim_Launch::dispose() {
   takeDownWaiting();
   target_.reset();
   launchEnd_ = nullptr;
-  bobId_ = 0;
+  bob_.disconnect();
   CutinAnimation::dispose();
 }
 

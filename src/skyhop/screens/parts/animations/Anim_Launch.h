@@ -50,7 +50,7 @@ class Anim_Launch : public CutinAnimation {
   std::shared_ptr<engine::TextField> target_;
   std::shared_ptr<engine::Node> waitArrow_;
   std::vector<engine::NodePtr> waiting_;
-  int bobId_ = 0;
+  engine::Connection ATS_, bob_;
 };
 
 }  // namespace skyhop

@@ -136,7 +136,7 @@ CutinAnimation::CutinAnimation(const CutinScript& script, Services services)
   keys_.reserve(script_.elements.size());
   for (const ElementEntry& e : script_.elements) keys_.push_back(e.key);
   elements_.reserve(script_.elements.size());
-  onAddedToStage([this] { ATS(); });
+  ATS_ = onAddedToStage([this] { ATS(); });
 }
 
 CutinAnimation::~CutinAnimation() = default;
@@ -161,7 +161,7 @@ void CutinAnimation::startAnimation(Callback callback) {
   dx = dy = dr = 0;
   for (const Rule& r : script_.rules)
     if (r.guard.holds(0)) apply(r);
-  efId_ = addFrameListener([this] { ef(); });
+  ef_ = addFrameListener([this] { ef(); });
 }
 
 void CutinAnimation::setupAnimation() {
@@ -287,8 +287,7 @@ void CutinAnimation::finish() {
 
 void CutinAnimation::stop() {
   count = 0;
-  if (efId_ != 0) removeFrameListener(efId_);
-  efId_ = 0;
+  ef_.disconnect();
 }
 
 void CutinAnimation::endAnimation() {

@@ -50,7 +50,7 @@ class CutinAnimation : public engine::Node {
   // Start only when idle: the first step runs in the next frame.
   void startAnimation(Callback callback);
 
-  bool playing() const { return efId_ != 0; }
+  bool playing() const { return ef_.connected(); }
   std::int32_t frameCount() const { return count; }
   const cutin::CutinScript& script() const { return script_; }
   // The element of that name in this play (the holder where there is one),
@@ -100,7 +100,7 @@ class CutinAnimation : public engine::Node {
   const cutin::CutinScript& script_;
   std::vector<std::string_view> keys_;
   std::vector<engine::NodePtr> elements_;
-  int efId_ = 0;
+  engine::Connection ATS_, ef_;
 };
 
 }  // namespace skyhop

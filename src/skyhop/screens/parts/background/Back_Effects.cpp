@@ -55,21 +55,19 @@ template <typename Step>
 void Back_Effects::play(const engine::NodePtr& fx, Step step) {
   addChild(fx);
   engine::Node* node = fx.get();
-  node->addFrameListener([this, node, step] {
+  effect_ = node->addFrameListener([this, node, step] {
     ++count;
     if (step(*node)) {
-      node->removeFrameListeners();
+      effect_.disconnect();
       removeChild(node);
     }
   });
 }
 
 void Back_Effects::bareBack() {
-  // A holder taken off keeps its listeners, and the next effect to use it
-  // would run the old one beside its own: drop them with the holder.
-  for (engine::Node* fx : {backfx_Crash.get(), backfx_Tjinees.get(), backfx_Combo.get(),
-                           static_cast<engine::Node*>(backfx_White.get())})
-    if (fx) fx->removeFrameListeners();
+  // A holder taken off would keep its step, and the next effect to use it
+  // would run the old one beside its own.
+  effect_.disconnect();
   removeChildren();
   count = 0;
 }

@@ -43,6 +43,8 @@ class Back_Effects : public engine::Node {
   // Adds `fx` and runs `step` on it once per frame until it returns true.
   template <typename Step>
   void play(const engine::NodePtr& fx, Step step);
+
+  engine::Connection effect_;  // the step of the effect on view
 };
 
 }  // namespace skyhop

@@ -9,12 +9,11 @@ FrameCounter::~FrameCounter() { stop(); }
 void FrameCounter::start(std::function<void(int)> step) {
   stop();
   step_ = std::move(step);
-  id_ = owner_.addFrameListener([this] { step_(++count); });
+  listener_ = owner_.addFrameListener([this] { step_(++count); });
 }
 
 void FrameCounter::stop() {
-  if (id_ != 0) owner_.removeFrameListener(id_);
-  id_ = 0;
+  listener_.disconnect();
   count = 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/core/Listeners.h"
+
 namespace engine {
 class Node;
 }
@@ -21,13 +23,13 @@ class FrameCounter {
   // Restarts the count; `step` gets each frame's count after it was raised.
   void start(std::function<void(int)> step);
   void stop();
-  bool running() const { return id_ != 0; }
+  bool running() const { return listener_.connected(); }
   int count = 0;
 
  private:
   engine::Node& owner_;
   std::function<void(int)> step_;
-  int id_ = 0;
+  engine::Connection listener_;
 };
 
 }  // namespace skyhop

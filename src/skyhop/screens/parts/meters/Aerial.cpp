@@ -30,15 +30,13 @@ constexpr double kTextX = 100, kTextY = 92, kTextW = 100, kTextH = 50, kTextSize
 }  // namespace
 
 Aerial::Aerial(GameManager& gm) : gm(gm) {
-  onAddedToStage([this] { ATS(); });
-  // Out of the world (a reset, or the flight's end): no more strikes.
-  onRemovedFromStage([this] { stopListening(); });
+  ATS_ = onAddedToStage([this] { ATS(); });
 }
 
-Aerial::~Aerial() { stopListening(); }
+Aerial::~Aerial() = default;
 
 void Aerial::dispose() {
-  stopListening();
+  stageTouches_.disconnect();
   glow_.reset();
   title_.reset();
   downArrow_.reset();
@@ -52,8 +50,8 @@ void Aerial::dispose() {
 void Aerial::ATS() {
   build();
   updateAll(0, 0, 0, true);
-  listenedStage_ = stage()->weak_from_this();
-  touchListener_ = stage()->addTouchListener([this](engine::TouchEvent& e) { stageTouched(e); });
+  // Out of the world (a reset, or the flight's end) it hears no more.
+  stageTouches_ = addStageTouchListener([this](engine::TouchEvent& e) { stageTouched(e); });
 }
 
 void Aerial::build() {
@@ -168,14 +166,6 @@ void Aerial::stageTouched(engine::TouchEvent& e) {
   }
   active = false;
   gm.doAerial(upper);
-}
-
-void Aerial::stopListening() {
-  if (touchListener_ != 0) {
-    if (auto s = listenedStage_.lock()) s->removeTouchListener(touchListener_);
-  }
-  touchListener_ = 0;
-  listenedStage_.reset();
 }
 
 }  // namespace skyhop

@@ -49,7 +49,7 @@ class Aerial : public engine::Node {
   double charge() const { return downercount; }
   bool lit() const { return aerialenabled; }
   bool offersUpward() const { return upper; }
-  bool listening() const { return touchListener_ != 0; }
+  bool listening() const { return stageTouches_.connected(); }
   // Null before the gauge is on the display.
   const engine::Image* redDagger(int i) const { return redDaggers_[static_cast<size_t>(i)].get(); }
   const engine::Image* blueDagger() const { return blueDagger_.get(); }
@@ -62,7 +62,6 @@ class Aerial : public engine::Node {
   void build();
   void stageTouched(engine::TouchEvent& e);
   void showCharge(int shown);
-  void stopListening();
 
   GameManager& gm;
   int upDaggers = kUpHits;
@@ -77,8 +76,9 @@ class Aerial : public engine::Node {
   std::shared_ptr<engine::TextField> chargeText_;
   std::string chargeBuffer_;  // reused, so the count-up allocates nothing
 
-  std::weak_ptr<engine::Node> listenedStage_;
-  int touchListener_ = 0;
+  engine::Connection ATS_;
+  // Every touch on the stage, while the gauge is in the world.
+  engine::Connection stageTouches_;
 };
 
 }  // namespace skyhop

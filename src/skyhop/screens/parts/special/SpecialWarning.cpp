@@ -35,10 +35,10 @@ SpecialWarning::SpecialWarning(GameManager& gm)
   addChild(failcross);
 }
 
-SpecialWarning::~SpecialWarning() { stopListening(); }
+SpecialWarning::~SpecialWarning() = default;
 
 void SpecialWarning::dispose() {
-  stopListening();
+  closePrompt();
   stopShowing();
   engine::Node::dispose();
 }
@@ -55,16 +55,14 @@ void SpecialWarning::showWarning() {
   engine::Runtime& rt = engine::Runtime::current();
   timer = rt.clock.now();
   rt.trace.event("prompt");
-  if (ef1Id_ == 0) ef1Id_ = addFrameListener([this] { ef1(); });
-  if (touchId_ == 0 && stage()) {
-    listenedStage_ = stage()->weak_from_this();
-    touchId_ = stage()->addTouchListener([this](engine::TouchEvent& e) { touched(e); });
-  }
+  if (!ef1_.connected()) ef1_ = addFrameListener([this] { ef1(); });
+  if (!stageTouches_.connected())
+    stageTouches_ = addStageTouchListener([this](engine::TouchEvent& e) { touched(e); });
 }
 
 void SpecialWarning::ef1() {
   if (engine::Runtime::current().clock.now() - timer > kLimitMs) {
-    stopListening();
+    closePrompt();
     showFail();
   }
 }
@@ -73,7 +71,7 @@ void SpecialWarning::ef1() {
 // the prompt opened confirms nothing when it lifts.
 void SpecialWarning::touched(engine::TouchEvent& e) {
   if (!e.began()) return;
-  stopListening();
+  closePrompt();
   showWin();
 }
 
@@ -95,7 +93,7 @@ void SpecialWarning::decided(int status, int frames) {
   showFrames = frames;
   engine::Runtime::current().trace.event("decision",
                                          [&](engine::JsonObject& o) { o.integer("status", status); });
-  if (ef2Id_ == 0) ef2Id_ = addFrameListener([this] { ef2(); });
+  if (!ef2_.connected()) ef2_ = addFrameListener([this] { ef2(); });
 }
 
 void SpecialWarning::ef2() {
@@ -106,18 +104,13 @@ void SpecialWarning::ef2() {
   stopShowing();
 }
 
-void SpecialWarning::stopListening() {
-  if (ef1Id_ != 0) removeFrameListener(ef1Id_);
-  ef1Id_ = 0;
-  if (touchId_ != 0)
-    if (auto s = listenedStage_.lock()) s->removeTouchListener(touchId_);
-  touchId_ = 0;
-  listenedStage_.reset();
+void SpecialWarning::closePrompt() {
+  ef1_.disconnect();
+  stageTouches_.disconnect();
 }
 
 void SpecialWarning::stopShowing() {
-  if (ef2Id_ != 0) removeFrameListener(ef2Id_);
-  ef2Id_ = 0;
+  ef2_.disconnect();
   showFrames = 0;
 }
 

@@ -32,7 +32,7 @@ class SpecialWarning : public engine::Node {
   void showWarning();
   int getSpecialStatus() const { return specialstatus; }
 
-  bool open() const { return ef1Id_ != 0; }
+  bool open() const { return ef1_.connected(); }
   const engine::Image& banner() const { return *specialText; }
   const engine::Image& hint() const { return *pressText; }
   const engine::Image& cross() const { return *failcross; }
@@ -46,7 +46,7 @@ class SpecialWarning : public engine::Node {
   void showWin();
   void showFail();
   void decided(int status, int frames);
-  void stopListening();
+  void closePrompt();
   void stopShowing();
 
   GameManager& gm;
@@ -55,8 +55,8 @@ class SpecialWarning : public engine::Node {
   std::shared_ptr<engine::Image> specialText, pressText, failcross;
   int showFrames = 0;
 
-  int ef1Id_ = 0, ef2Id_ = 0, touchId_ = 0;
-  std::weak_ptr<engine::Node> listenedStage_;
+  // The open prompt's clock check and its touches; the result's countdown.
+  engine::Connection ef1_, stageTouches_, ef2_;
 };
 
 }  // namespace skyhop
