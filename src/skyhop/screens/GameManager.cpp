@@ -9,6 +9,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/Storage.h"
+#include "skyhop/Units.h"
 #include "skyhop/screens/TitleScreen.h"
 #include "skyhop/screens/parts/CharacterController.h"
 #include "skyhop/screens/parts/InterfaceManager.h"
@@ -33,7 +34,6 @@ constexpr double kZoomMin = 20, kZoomMax = 75, kZoomAllowance = 2, kZoomQuantum 
 constexpr double kSpinPerMetre = 30, kSpinMax = 30;
 constexpr int kSpacing = 10, kLookAhead = 20;
 constexpr double kPiForBoost = 3.141593;
-constexpr double kUnitsPerMetre = 150;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A quotient whose divisor of 0 means "unbounded".
@@ -86,10 +86,10 @@ void GameManager::startGame() {
 }
 
 void GameManager::setWorldTouchable(bool on) {
-  for (engine::Node* n : {static_cast<engine::Node*>(background.get()), static_cast<engine::Node*>(back_Effects.get()),
-                          static_cast<engine::Node*>(characters.get()),
-                          static_cast<engine::Node*>(launchControl.get()),
-                          static_cast<engine::Node*>(interfaceManager.get())})
+  for (engine::Node* n :
+       {static_cast<engine::Node*>(background.get()), static_cast<engine::Node*>(back_Effects.get()),
+        static_cast<engine::Node*>(characters.get()), static_cast<engine::Node*>(launchControl.get()),
+        static_cast<engine::Node*>(interfaceManager.get())})
     if (n) n->touchable = on;
 }
 
@@ -143,7 +143,7 @@ void GameManager::gameOver(bool hideMorv, bool stopMusic) {
   rt.trace.event("gameOver");
   stopGame(stopMusic);
   // The unrounded position is compared; the best keeps two decimals, halves up.
-  if (px > bestrecord) bestrecord = std::floor(px * 100 + 0.5) / 100;
+  if (px > bestrecord) bestrecord = roundTwo(px);
   localset();
   if (hideMorv) characters->hideMorv();
   timer = std::make_unique<engine::Timer>(rt.timers, 1000, 1);
@@ -158,10 +158,13 @@ void GameManager::stopGame(bool stopMusic) {
   vx = 0;
   vy = 0;
   duration = static_cast<double>(engine::Runtime::current().clock.now()) - duration;
-  slowDown2(0, 0);
+  slowDown2(0, 0);  // no slow-motion steps left
   stopTicking();
-  interfaceManager->disableAgain();
-  interfaceManager->disablePause();
+  // The first-start title has no HUD yet.
+  if (interfaceManager) {
+    interfaceManager->disableAgain();
+    interfaceManager->disablePause();
+  }
   if (stopMusic) {
     soundManager->stopTune();
   } else {
@@ -170,7 +173,7 @@ void GameManager::stopGame(bool stopMusic) {
 }
 
 void GameManager::showTitle() {
-  const double score = std::floor(px * 100 + 0.5) / 100;
+  const double score = roundTwo(px);
   engine::Runtime::current().trace.event("results", [&](engine::JsonObject& o) {
     o.num("score", score).num("record", bestrecord).num("maxHeight", maxHeight).num("maxSpeed", maxSpeed);
     o.num("duration", duration);
@@ -202,8 +205,9 @@ void GameManager::destroy() {
   soundManager->destroy();
   // Listeners and children of the world go now, so nothing of the old flight
   // can call back into this object.
-  for (engine::Node* n : {static_cast<engine::Node*>(mainContainer.get()), static_cast<engine::Node*>(titleScreen.get()),
-                          static_cast<engine::Node*>(screenShaker.get())})
+  for (engine::Node* n :
+       {static_cast<engine::Node*>(mainContainer.get()), static_cast<engine::Node*>(titleScreen.get()),
+        static_cast<engine::Node*>(screenShaker.get())})
     if (n) n->dispose();
   if (launchControl) launchControl->dispose();
   soundManager.reset();
@@ -234,7 +238,10 @@ void GameManager::initCharacter(const CharacterPtr& c) { insertCharacter(c); }
 
 void GameManager::resetCharacter(const CharacterPtr& c) { insertCharacter(c); }
 
+// The pool cannot run dry in play (seven characters, a few on the course at
+// once); should it anyway, the mark stays empty.
 void GameManager::getCharacter(int pos) {
+  if (characterArray.empty()) return;
   CharacterPtr c = characterArray.back();
   characterArray.pop_back();
   c->setPos(pos);
@@ -312,7 +319,11 @@ void GameManager::slowDown(int count, double cap) {
 
 void GameManager::slowDown2(int count, double distance) {
   slowcount = count;
-  slowinterval = std::min(interval, distance / std::sqrt(vx * vx + vy * vy) / count);
+  // A count of 0 only ends slow motion: there are no steps to share the
+  // distance among, and the cap is not read again before a new one is set.
+  if (count == 0) return;
+  // At no speed the distance takes unboundedly long: the normal step.
+  slowinterval = std::min(interval, over(distance, std::sqrt(vx * vx + vy * vy)) / count);
 }
 
 void GameManager::vpush() {

@@ -9,6 +9,7 @@
 #include "engine/core/TouchEvent.h"
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/parts/meters/MeterBest.h"
 #include "skyhop/screens/parts/meters/MeterNow.h"
@@ -239,8 +240,8 @@ void TitleScreen::showReal() {
 }
 
 void TitleScreen::showStats() {
-  maxSpeedValue->setText(numbertext::shortest(numbertext::roundTwo(maxSpeed)));
-  maxHeightValue->setText(numbertext::shortest(numbertext::roundTwo(maxHeight)));
+  maxSpeedValue->setText(numbertext::shortest(roundTwo(maxSpeed)));
+  maxHeightValue->setText(numbertext::shortest(roundTwo(maxHeight)));
   durationValue->setText(numbertext::shortest(std::floor(duration / 1000 + 0.5)));
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GameHarness.h"
+#include "TraceReader.h"
 #include "skyhop/screens/GameManager.h"
 
 namespace skyhop::test {
@@ -44,9 +45,9 @@ TEST_F(FlightModifiers, SlowDown2CapsTheStep) {
     int count;
     double distance, vx, vy, cap;
   };
-  for (const Case& c : {Case{25, 1, 30, 0, 1.0 / 30 / 25}, Case{25, 1, 18, -24, 1.0 / 30 / 25},
-                        Case{30, 1, 0.5, 0, 0.033333}, Case{20, 0.5, 10, 0, 0.0025},
-                        Case{20, 1, 0, 0, 0.033333}}) {
+  for (const Case& c :
+       {Case{25, 1, 30, 0, 1.0 / 30 / 25}, Case{25, 1, 18, -24, 1.0 / 30 / 25}, Case{30, 1, 0.5, 0, 0.033333},
+        Case{20, 0.5, 10, 0, 0.0025}, Case{20, 1, 0, 0, 0.033333}}) {
     velocity(c.vx, c.vy);
     gm->slowDown2(c.count, c.distance);
     EXPECT_NEAR(gm->slowInterval(), c.cap, 1e-12) << c.count << ' ' << c.distance << ' ' << c.vx;
@@ -54,6 +55,12 @@ TEST_F(FlightModifiers, SlowDown2CapsTheStep) {
   velocity(30, 0);
   gm->slowDown2(25, 1);
   EXPECT_NEAR(gm->slowInterval(), 0.0013333, 1e-7);
+  // A count of 0, as at the end of a flight, only ends the slow motion.
+  velocity(0, 0);
+  gm->slowDown2(0, 0);
+  EXPECT_EQ(gm->slowInterval(), 1.0 / 30 / 25);
+  h.frame();
+  EXPECT_EQ(parseJson(h.traceLines().back())["slowcount"].number, 0);
 }
 
 TEST_F(FlightModifiers, SlowMotionCapsTheStepAndCountsDown) {

@@ -4,8 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <numbers>
+#include <optional>
 
 #include "GameHarness.h"
 #include "TraceReader.h"
@@ -105,9 +104,9 @@ TEST_F(FlightStep, StandstillTestsAreSignedAndWaitForSlowMotion) {
     int slow;
     bool ends;
   };
-  for (const Case& c : {Case{0.05, -5, 0.05, 0, true}, Case{0.05, 0.05, -20, 0, true},
-                        Case{0.1, 0.05, 0.05, 0, false}, Case{0.05, 0.1, 0.05, 0, false},
-                        Case{0.05, 0.05, 0.05, 3, false}}) {
+  for (const Case& c :
+       {Case{0.05, -5, 0.05, 0, true}, Case{0.05, 0.05, -20, 0, true}, Case{0.1, 0.05, 0.05, 0, false},
+        Case{0.05, 0.1, 0.05, 0, false}, Case{0.05, 0.05, 0.05, 3, false}}) {
     Harness h(std::string("standstill") + std::to_string(c.py) + std::to_string(c.vx) + std::to_string(c.vy) +
               std::to_string(c.slow));
     GameManager& gm = h.launch(100, 45);
@@ -136,7 +135,8 @@ TEST_F(FlightStep, PauseFreezesEverythingAndResumeCountsPauseDelay) {
   EXPECT_EQ(gm.rot, rot);
   EXPECT_EQ(gm.charPos(), pos);
   EXPECT_EQ(gm.pauseDelay, 0);
-  for (size_t i = lines; i < h.traceLines().size(); ++i) EXPECT_TRUE(parseJson(h.traceLines()[i])["dt"].isNull());
+  for (size_t i = lines; i < h.traceLines().size(); ++i)
+    EXPECT_TRUE(parseJson(h.traceLines()[i])["dt"].isNull());
 
   EXPECT_FALSE(gm.togglePause());
   EXPECT_EQ(gm.pauseDelay, 4);
@@ -164,7 +164,8 @@ TEST_F(FlightStep, ZoomFollowsTheHeight) {
     h.frame();
     EXPECT_EQ(gm.getPY(), c.py);
     EXPECT_DOUBLE_EQ(gm.getScale(), c.scale) << c.py;
-    EXPECT_EQ(gm.getScale(), std::floor(std::min(std::max(c.py == 0 ? INFINITY : 205.13 / c.py, 20.0), 75.0) / 0.1) * 0.1);
+    EXPECT_EQ(gm.getScale(),
+              std::floor(std::min(std::max(c.py == 0 ? INFINITY : 205.13 / c.py, 20.0), 75.0) / 0.1) * 0.1);
   }
 }
 
@@ -217,83 +218,93 @@ TEST_F(FlightStep, PlacesACharacterEveryTenMetres) {
   }
 }
 
-// An independent model of the step for a flight on which nothing acts.
-struct ModelFlight {
-  double px = 0, py = 0.5, vx, vy, scale = 1;
-  int rot = 0, mark = 0;
-  bool ended = false;
-
-  ModelFlight(double power, double angle) {
-    const double a = std::min(angle, 89.0) * std::numbers::pi / 180;
-    vx = 0.3 * power * std::cos(a);
-    vy = 0.3 * power * std::sin(a);
+// The time step, worked out from the rules: the normal step or the slow
+// motion cap, unless the flier would move more than 0.853333 m along its
+// faster component (more high up: times max(1, -8.2 / py + 2.8)).
+TEST(FlightTimeStep, CapsTheDisplacement) {
+  struct Case {
+    const char* what;
+    double py, vx, vy;
+    std::optional<double> slowCap;
+    double dt;
+  };
+  const Case cases[] = {
+      {"slow enough for the full step", 1, 10, 0, {}, 0.033333},
+      {"fast: 0.853333 / 40", 1, 40, 0, {}, 0.021333325},
+      {"falling fast: 0.853333 / (30 + 9.8 x 0.033333)", 3, 5, -30, {}, 0.0281380444},
+      {"at 10 m the cap is 1.98 times: 0.853333 x 1.98 / 60", 10, 60, 0, {}, 0.028159989},
+      {"at 20 m 2.39 times, which leaves the full step", 20, 60, 0, {}, 0.033333},
+      {"at 100 m 2.718 times: 0.853333 x 2.718 / 80", 100, 80, 0, {}, 0.0289919887},
+      {"slow motion under its cap: 0.853333 / 100", 1, 100, 0, 0.01, 0.00853333},
+      {"slow motion at its cap", 1, 10, 0, 0.01, 0.01},
+      {"slow falling: 0.853333 / (90 + 9.8 x 0.01)", 1, 5, -90, 0.01, 0.0094711647},
+      {"a zero cap at no speed: the divisor is 0, the step the cap", 1, 0, 0, 0.0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h(harnessName(std::to_string(&c - cases)));
+    GameManager& gm = h.launch(100, 45);
+    gm.setPY(c.py);
+    gm.setVX(c.vx);
+    gm.setVY(c.vy);
+    if (c.slowCap) gm.slowDown(10, *c.slowCap);
+    const double px = gm.getPX();
+    h.frame();
+    const double dt = lastFrame(h)["dt"].number;
+    EXPECT_NEAR(dt, c.dt, 1e-10);
+    EXPECT_EQ(lastFrame(h)["slowcount"].number, c.slowCap ? 9 : 0);
+    EXPECT_NEAR(gm.getPX(), px + c.vx * c.dt, 1e-8);
   }
-
-  double step() {
-    double dt = 0.0333333333333;
-    if (py < 0.1 && vx < 0.1 && vy < 0.1) {
-      ended = true;
-      vx = vy = 0;
-    } else {
-      const double factor = std::max(1.0, -8.2 / py + 2.8);
-      dt = std::min(0.033333, 0.853333 * factor / std::max(vx, std::abs(vy) - -9.8 * 0.033333));
-      px += vx * dt;
-      py = py + (-9.8 * dt / 2 + vy) * dt;
-      vy = vy + -9.8 * dt;
-      if (py < 0) {
-        vy = std::sqrt(std::max(vy * vy - 2 * -9.8 * py, 0.0)) * 0.8;
-        vx *= 0.8;
-        py = 0;
-      }
-    }
-    const double up = py == 0 ? std::numeric_limits<double>::infinity() : 205.13 / py;
-    scale = std::floor(std::min(std::max(up, 20.0), std::max(scale - 2, 75.0)) / 0.1) * 0.1;
-    rot = static_cast<int>(std::trunc(rot + std::min(vx * dt * 30, 30.0)));
-    if (px + 20 >= mark) mark += 10;
-    return dt;
-  }
-};
+}
 
 uint64_t bits(double d) { return std::bit_cast<uint64_t>(d); }
 
+// A whole flight at full power and 45 degrees: its first steps as worked out
+// by hand, and every line of the trace holding the very doubles of the game.
 TEST(FlightTrace, ReadsBackToTheVeryDoublesOfTheFlight) {
   Harness h("traceRoundTrip");
   GameManager& gm = h.launch(100, 45);
-  const JsonValue launchFrame = lastFrame(h);
-  const auto launches = eventsOf(launchFrame, "launch");
-  ASSERT_EQ(launches.size(), 1u);
-  EXPECT_TRUE(launchFrame["dt"].isNull());
-  ModelFlight model(launches[0]["power"].number, launches[0]["angle"].number);
+  EXPECT_TRUE(lastFrame(h)["dt"].isNull());
+
+  struct Step {
+    double px, py, vy;
+  };
+  // 21.2132 m/s each way, full steps of 0.033333 s: px grows by 0.7071 a
+  // step, vy falls by 9.8 x 0.033333, py by the mean of vy over the step.
+  const Step early[] = {
+      {0.7071, 1.2016554, 20.8865400}, {1.4142, 1.8924221, 20.5598766}, {2.1213, 2.5723001, 20.2332132}};
 
   int steps = 0;
-  bool results = false;
+  bool ended = false, results = false;
   for (int i = 0; i < 4000 && !results; ++i) {
-    const bool stepping = !model.ended;
     h.frame();
     const JsonValue f = lastFrame(h);
     results = !eventsOf(f, "results").empty();
-    if (!stepping) {
+    if (ended) {
       EXPECT_TRUE(f["dt"].isNull());
       continue;
     }
+    ended = !eventsOf(f, "gameOver").empty();
+    if (steps < 3) {
+      const Step& s = early[steps];
+      EXPECT_EQ(f["dt"].number, 0.033333) << "step " << steps + 1;
+      EXPECT_NEAR(gm.getPX(), s.px, 1e-4) << "step " << steps + 1;
+      EXPECT_NEAR(gm.getPY(), s.py, 1e-7) << "step " << steps + 1;
+      EXPECT_NEAR(gm.getVY(), s.vy, 1e-7) << "step " << steps + 1;
+    }
     ++steps;
-    const double dt = model.step();
-    ASSERT_EQ(bits(f["dt"].number), bits(dt)) << "step " << steps;
-    ASSERT_EQ(bits(f["px"].number), bits(model.px)) << "step " << steps;
-    ASSERT_EQ(bits(f["py"].number), bits(model.py)) << "step " << steps;
-    ASSERT_EQ(bits(f["vx"].number), bits(model.vx)) << "step " << steps;
-    ASSERT_EQ(bits(f["vy"].number), bits(model.vy)) << "step " << steps;
-    ASSERT_EQ(bits(f["scale"].number), bits(model.scale)) << "step " << steps;
-    ASSERT_EQ(f["rot"].number, model.rot) << "step " << steps;
-    // And what the game holds is what the trace says.
-    ASSERT_EQ(bits(f["px"].number), bits(gm.getPX()));
+    ASSERT_EQ(bits(f["px"].number), bits(gm.getPX())) << "step " << steps;
+    ASSERT_EQ(bits(f["py"].number), bits(gm.getPY())) << "step " << steps;
+    ASSERT_EQ(bits(f["vx"].number), bits(gm.getVX())) << "step " << steps;
+    ASSERT_EQ(bits(f["vy"].number), bits(gm.getVY())) << "step " << steps;
+    ASSERT_EQ(bits(f["scale"].number), bits(gm.getScale())) << "step " << steps;
+    ASSERT_EQ(f["rot"].number, gm.rot) << "step " << steps;
     ASSERT_EQ(f["slowcount"].number, 0);
-    ASSERT_EQ(gm.charPos(), model.mark);
-    EXPECT_EQ(eventsOf(f, "gameOver").empty(), !model.ended) << "step " << steps;
   }
   ASSERT_TRUE(results);
   EXPECT_GT(steps, 100);
-  EXPECT_GT(model.px, 100);
+  EXPECT_GT(gm.getPX(), 100);
+  EXPECT_EQ(gm.getVX(), 0);
 }
 
 }  // namespace

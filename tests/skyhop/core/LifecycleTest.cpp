@@ -11,6 +11,7 @@
 #include "skyhop/screens/ScreenManager.h"
 #include "skyhop/screens/Startling.h"
 #include "skyhop/screens/parts/CharacterController.h"
+#include "skyhop/screens/parts/characters/MainCharacterCode.h"
 
 namespace skyhop::test {
 namespace {
@@ -50,9 +51,10 @@ TEST(StoredDistance, TextFormsReadBack) {
     std::optional<std::string> text;
     double metres;
   };
-  for (const Read& r : {Read{std::nullopt, 0}, Read{"", 0}, Read{"   ", 0}, Read{" 12.5\n", 12.5}, Read{"12abc", 0},
-                        Read{"inf", 0}, Read{"-inf", 0}, Read{"nan", 0}, Read{"0x1A", 0}, Read{"1e400", 0},
-                        Read{"1 2", 0}, Read{"+7", 7}, Read{"1e2", 100}, Read{"-3.5", -3.5}, Read{".", 0}}) {
+  for (const Read& r :
+       {Read{std::nullopt, 0}, Read{"", 0}, Read{"   ", 0}, Read{" 12.5\n", 12.5}, Read{"12abc", 0},
+        Read{"inf", 0}, Read{"-inf", 0}, Read{"nan", 0}, Read{"0x1A", 0}, Read{"1e400", 0}, Read{"1 2", 0},
+        Read{"+7", 7}, Read{"1e2", 100}, Read{"-3.5", -3.5}, Read{".", 0}}) {
     EXPECT_EQ(GameManager::readDistance(r.text), r.metres) << (r.text ? *r.text : "(missing)");
   }
 }
@@ -168,6 +170,38 @@ TEST(Reset, DuringAFlightRecordsNothing) {
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "fadeOutGameTune"), 0);
 }
 
+// Nothing calls these on the title or with a dry pool; should anything do
+// so, the game goes on.
+TEST(Guards, ResetOnTheFirstStartTitleStartsAtTheGauge) {
+  Harness h(testName());
+  h.boot();
+  std::weak_ptr<engine::Node> title = h.game().shared_from_this();
+  ASSERT_FALSE(h.game().worldBuilt());
+  h.tapReset();
+  h.frame();
+  EXPECT_TRUE(title.expired());
+  EXPECT_TRUE(h.game().worldBuilt());
+  EXPECT_FALSE(h.game().launched());
+  EXPECT_EQ(events(h, "reset").size(), 1u);
+}
+
+TEST(Guards, ADryPoolLeavesTheMarkEmpty) {
+  Harness h(testName());
+  GameManager& gm = h.launch(100, 45);
+  gm.nogravity = true;
+  CharacterController& ctl = *gm.characters;
+  // Characters left idle on the course never come back to the pool.
+  for (int i = 0; i < 10; ++i) {
+    gm.setPX(gm.getPX() + 10);
+    h.frame();
+    for (const auto& c : ctl.obstacles) c->busy = false;
+  }
+  EXPECT_EQ(gm.poolSize(), 0u);
+  EXPECT_EQ(events(h, "place").size(), 7u);
+  EXPECT_EQ(gm.charPos(), 100);
+  EXPECT_TRUE(gm.ticking());
+}
+
 TEST(Storage, TheBestDistanceIsFoundAtTheNextStart) {
   {
     Harness h("persist");
@@ -216,9 +250,10 @@ TEST(Viewport, FitsTheStageToTheScreen) {
     double banner;
     engine::Rect expected;
   };
-  for (const Case& c : {Case{1280, 720, 1, 0, {10, 0, 1260, 720}}, Case{1280, 720, 0, 100, {97.5, 0, 1085, 620}},
-                        Case{800, 600, 1, 0, {0, (600 - 400 * (800.0 / 700)) / 2, 800, 400 * (800.0 / 700)}},
-                        Case{700, 400, 1, 0, {0, 0, 700, 400}}}) {
+  for (const Case& c :
+       {Case{1280, 720, 1, 0, {10, 0, 1260, 720}}, Case{1280, 720, 0, 100, {97.5, 0, 1085, 620}},
+        Case{800, 600, 1, 0, {0, (600 - 400 * (800.0 / 700)) / 2, 800, 400 * (800.0 / 700)}},
+        Case{700, 400, 1, 0, {0, 0, 700, 400}}}) {
     const engine::Rect r = Skyhop::fitViewport(c.w, c.h, c.lv, c.banner);
     EXPECT_DOUBLE_EQ(r.x, c.expected.x) << c.w << 'x' << c.h << " lv " << c.lv;
     EXPECT_DOUBLE_EQ(r.y, c.expected.y);

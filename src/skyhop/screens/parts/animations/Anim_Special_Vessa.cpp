@@ -1,5 +1,6 @@
 #include "skyhop/screens/parts/animations/Anim_Special_Vessa.h"
 
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/utils/SoundManager.h"
 
@@ -10,7 +11,6 @@ using enum Prop;
 
 namespace {
 enum Hook { kHold, kStartGlide, kHandBackFlight };
-constexpr double kUnitsPerMetre = 150;
 }  // namespace
 
 Anim_Special_Vessa::Anim_Special_Vessa(GameManager& gm) : CutinAnimation(table(), Services::of(gm)) {}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/parts/CharacterController.h"
 #include "skyhop/screens/parts/background/Back_Effects.h"
@@ -185,7 +186,7 @@ void ComboCutin::opening() {
   gm.characters->hideMorv();
   placeOnFlier("morv", gm, px);
   dx = (member.pictureTargetX - element("morv")->x) / 24;
-  dy = (gm.getPY() * 150 - 300) / 24;
+  dy = (gm.getPY() * kUnitsPerMetre - 300) / 24;
   dr = 15;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/display/Image.h"
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/parts/background/Back_Effects.h"
 #include "skyhop/utils/ScreenShaker.h"
@@ -260,8 +261,8 @@ void CutinAnimation::apply(const Rule& r) {
 void CutinAnimation::placeOnFlier(std::string_view name, const GameManager& gm, double ownerPx) {
   engine::Node* n = element(name);
   if (!n) throw std::logic_error("cut-in has no element " + std::string(name));
-  n->x = (gm.getPX() - ownerPx) * 150;
-  n->y = -gm.getPY() * 150;
+  n->x = (gm.getPX() - ownerPx) * kUnitsPerMetre;
+  n->y = -gm.getPY() * kUnitsPerMetre;
   n->rotation = gm.rot * kRad;
 }
 

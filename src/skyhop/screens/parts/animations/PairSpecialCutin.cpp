@@ -1,5 +1,6 @@
 #include "skyhop/screens/parts/animations/PairSpecialCutin.h"
 
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/parts/CharacterController.h"
 #include "skyhop/utils/SoundManager.h"
@@ -140,12 +141,13 @@ void PairSpecialCutin::takeOver() {
   if (!member.hidesFlierAtStart) gm.characters->hideMorv();
   if (member.raisesCombo) gm.combo = true;
   gm.slowDown(100, kGlideStep);
-  gm.setVX(((px - gm.getPX()) * 150 + member.glideAhead) / member.glideSteps / 150 / kGlideStep);
+  gm.setVX(((px - gm.getPX()) * kUnitsPerMetre + member.glideAhead) / member.glideSteps / kUnitsPerMetre /
+           kGlideStep);
   gm.setVY(0);
   gm.nogravity = true;
   placeOnFlier("morv", gm, px);
   dx = (member.pictureX - element("morv")->x) / member.pictureXFrames;
-  dy = (gm.getPY() * 150 - member.pictureRise) / member.pictureRiseFrames;
+  dy = (gm.getPY() * kUnitsPerMetre - member.pictureRise) / member.pictureRiseFrames;
   dr = member.turn;
 }
 
@@ -155,7 +157,7 @@ void PairSpecialCutin::handBack() {
   gm.setVX(kHandBackVX);
   gm.setVY(member.handBackVY);
   gm.slowDown2(20, 1);
-  gm.setPY(-element("morv")->y / 150);
+  gm.setPY(-element("morv")->y / kUnitsPerMetre);
   gm.rot = wholeDegrees("morv") + member.rotExtra;
   gm.characters->showMorv();
   --gm.flightHolds;

@@ -1,5 +1,6 @@
 #include "skyhop/screens/parts/characters/Character_Bexa.h"
 
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/parts/animations/Anim_AerialDown.h"
 #include "skyhop/screens/parts/animations/Anim_AerialUp.h"
@@ -9,7 +10,6 @@ namespace skyhop {
 namespace {
 constexpr int kWindUpSteps = 10;
 constexpr int kHitFrame = 27;  // the cut-in's strike
-constexpr double kUnitsPerMetre = 150;
 }  // namespace
 
 Character_Bexa::Character_Bexa(GameManager& gm) : gm(gm) {

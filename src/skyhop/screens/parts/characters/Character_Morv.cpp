@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "engine/display/Image.h"
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/utils/SpriteManager.h"
 
@@ -14,7 +15,6 @@ constexpr double kOutOfView = 14;  // metres; the HUD's arrow shows it above
 // the upper), so the flier keeps one stage height there.
 constexpr double kBandLow = 2.735043, kBandHigh = 10.25641;
 constexpr double kBandStageHeight = 400 / 1.3;
-constexpr double kUnitsPerMetre = 150;
 }  // namespace
 
 Character_Morv::Character_Morv(GameManager& gm) : gm(gm) {}

@@ -2,13 +2,13 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/display/Image.h"
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/utils/SpriteManager.h"
 
 namespace skyhop {
 
 namespace {
-constexpr double kUnitsPerMetre = 150;
 constexpr double kSendBackX = -1350;  // 9 m behind the flier
 constexpr double kPassedBy = -1;      // metres beyond the character that count as passed
 constexpr double kHalfWindow = 0.5;

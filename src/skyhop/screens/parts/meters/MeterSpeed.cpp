@@ -1,5 +1,6 @@
 #include "skyhop/screens/parts/meters/MeterSpeed.h"
 
+#include "skyhop/Units.h"
 #include "skyhop/screens/parts/meters/NumberText.h"
 
 namespace skyhop {
@@ -18,7 +19,7 @@ MeterSpeed::MeterSpeed()
 }
 
 void MeterSpeed::updateSpeed(double vx, double /*vy*/) {
-  value_->setText(numbertext::shortest(numbertext::roundTwo(vx)));
+  value_->setText(numbertext::shortest(roundTwo(vx)));
 }
 
 }  // namespace skyhop

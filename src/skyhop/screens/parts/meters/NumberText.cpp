@@ -14,8 +14,6 @@ std::string shortest(double x) {
   return std::string(buf, res.ptr);
 }
 
-double roundTwo(double x) { return std::floor(x * 100 + 0.5) / 100; }
-
 std::string twoDecimals(double x) {
   std::string text = shortest(std::floor(x));
   const std::string digits = shortest(std::floor((std::abs(x) + 1) * 100));
