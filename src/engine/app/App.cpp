@@ -255,9 +255,12 @@ int App::runHeadless() {
   return 0;
 }
 
+// What the renderer draws into, read afresh: the picture must fit that, and
+// a fullscreen change need not come with a size event.
 void App::updateScreenSize() {
   int w = 0, h = 0;
-  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_->sdl(), &w, &h) != 0)
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
   screenW_ = w;
   screenH_ = h;
 }
@@ -265,16 +268,25 @@ void App::updateScreenSize() {
 void App::setFullscreen(bool on) {
   if (!window_ || on == fullscreen()) return;
   if (on) rememberWindow();
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  switchFullscreen(on);
   settings_.fullscreen = on;
   saveSettings();
+  updateScreenSize();
+  if (onResize) onResize();
+}
+
+void App::switchFullscreen(bool on) {
+  SDL_Rect back{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height};
+  if (const auto& w = settings_.window) back = {w->x, w->y, w->width, w->height};
+  fullscreen_->set(on, back);
 }
 
 // The windowed place only: a fullscreen, maximised or minimised window keeps
 // the place it will go back to.
 void App::rememberWindow() {
-  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_FULLSCREEN |
-                                                  SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+  if (!window_ || fullscreen() ||
+      (SDL_GetWindowFlags(window_) &
+       (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
     return;
   DesktopSettings::Window w;
   SDL_GetWindowPosition(window_, &w.x, &w.y);
@@ -297,14 +309,12 @@ void App::placeWindow() {
     SDL_SetWindowSize(window_, w.width, w.height);
     if (onDisplay) SDL_SetWindowPosition(window_, w.x, w.y);
   }
-  if (settings_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (settings_.fullscreen) switchFullscreen(true);
   SDL_ShowWindow(window_);
   rememberWindow();
 }
 
-bool App::fullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+bool App::fullscreen() const { return fullscreen_ && fullscreen_->on(); }
 
 void App::pollWindowEvents(std::vector<InputEvent>& input, int64_t frame) {
   SDL_Event ev;
@@ -330,6 +340,7 @@ void App::pollWindowEvents(std::vector<InputEvent>& input, int64_t frame) {
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
             updateScreenSize();
             rememberWindow();
             if (onResize) onResize();
@@ -408,6 +419,7 @@ int App::runWindowed(const GameFactory& makeGame) {
     return 2;
   }
   SDL_SetWindowMinimumSize(window_, 350, 200);
+  fullscreen_.emplace(window_);
   renderer_ = createWindowRenderer(window_);
   updateScreenSize();
   setUpServices();

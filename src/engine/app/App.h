@@ -9,6 +9,7 @@
 #include "engine/app/AppHost.h"
 #include "engine/app/DesktopSettings.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/FullscreenSwitch.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/Options.h"
 #include "engine/core/Platform.h"
@@ -86,6 +87,7 @@ class App : public AppHost, private Platform {
   void saveSettings();
   void placeWindow();
   void rememberWindow();
+  void switchFullscreen(bool on);
   bool windowAction(const InputEvent& key);
   void applyMute();
   void renderFrame();
@@ -106,6 +108,7 @@ class App : public AppHost, private Platform {
   std::unique_ptr<HeadlessRenderer> shotRenderer_;
   std::shared_ptr<void> game_;
   SDL_Window* window_ = nullptr;
+  std::optional<FullscreenSwitch> fullscreen_;
   std::FILE* record_ = nullptr;
   std::filesystem::path tempData_;
   bool layerRunning_ = false;
