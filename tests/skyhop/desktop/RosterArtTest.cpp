@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <array>
 #include <string>
 
+#include "BakedPixels.h"
 #include "DesktopGame.h"
 #include "NodeSearch.h"
 #include "engine/assets/Texture.h"
@@ -21,15 +20,6 @@ constexpr std::array kSlots = {SpecialController::kQuenna, SpecialController::kV
 
 bool inside(const engine::Rect& r, double x, double y) {
   return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
-}
-
-uint8_t alphaAt(const SDL_Surface& s, int x, int y) {
-  const auto* p = static_cast<const uint8_t*>(s.pixels) + y * s.pitch + x * s.format->BytesPerPixel;
-  uint32_t value = 0;
-  SDL_memcpy(&value, p, s.format->BytesPerPixel);
-  uint8_t r, g, b, a;
-  SDL_GetRGBA(value, s.format, &r, &g, &b, &a);
-  return a;
 }
 
 // Pixels of the panel, at the frame picture's own pixel grid, that neither a
