@@ -1,11 +1,11 @@
 // Picks the backends (window or headless) and starts the game.
-#include <charconv>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "BuildSettings.h"
 #include "engine/app/App.h"
+#include "engine/core/DecimalText.h"
 #include "skyhop/Skyhop.h"
 
 namespace {
@@ -20,9 +20,9 @@ std::optional<DirectLaunch> parseLaunch(const std::string& v) {
   const auto colon = v.find(':');
   if (colon == std::string::npos) return std::nullopt;
   DirectLaunch l;
-  auto a = std::from_chars(v.data(), v.data() + colon, l.power);
-  auto b = std::from_chars(v.data() + colon + 1, v.data() + v.size(), l.angle);
-  if (a.ec != std::errc() || a.ptr != v.data() + colon || b.ec != std::errc() || b.ptr != v.data() + v.size())
+  const std::string_view text = v;
+  if (!engine::decimal::readWhole(text.substr(0, colon), l.power) ||
+      !engine::decimal::readWhole(text.substr(colon + 1), l.angle))
     return std::nullopt;
   if (!(l.power >= 0 && l.power <= 100 && l.angle >= 0 && l.angle <= 90)) return std::nullopt;
   return l;

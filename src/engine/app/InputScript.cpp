@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/Json.h"
 
 namespace engine {
@@ -26,8 +27,7 @@ bool parseInt(const std::string& s, T& out) {
 }
 
 bool parseCoord(const std::string& s, double& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+  return decimal::readWhole(s, out) && std::isfinite(out);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetError.h"
+#include "engine/core/DecimalText.h"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ public:
 
     double positive(const std::string& text, const char* field) const {
         double v = 0;
-        if (!parseNumber(text, v) || !(v > 0)) fail(std::string("bad ") + field + " '" + text + "'");
+        if (!decimal::readWhole(text, v) || !(v > 0)) fail(std::string("bad ") + field + " '" + text + "'");
         return v;
     }
 
@@ -97,10 +98,8 @@ void AtlasMap::write(std::ostream& out) const {
     out << "# page <file> | tex <name> <page> <x> <y> <w> <h> <pixels per stage unit>\n";
     for (const auto& page : pages) out << "page " << page << '\n';
     for (const auto& r : regions) {
-        char density[32];
-        auto res = std::to_chars(density, density + sizeof density, r.density);
-        out << "tex " << r.name << ' ' << r.page << ' ' << r.x << ' ' << r.y << ' ' << r.w << ' ' << r.h << ' '
-            << std::string_view(density, res.ptr - density) << '\n';
+      out << "tex " << r.name << ' ' << r.page << ' ' << r.x << ' ' << r.y << ' ' << r.w << ' ' << r.h << ' '
+          << decimal::shortest(r.density) << '\n';
     }
 }
 

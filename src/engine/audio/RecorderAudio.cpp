@@ -1,11 +1,11 @@
 #include "engine/audio/RecorderAudio.h"
 
-#include "engine/audio/WavHeader.h"
-
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 #include <utility>
+
+#include "engine/audio/WavHeader.h"
+#include "engine/core/DecimalText.h"
 
 namespace engine {
 
@@ -13,11 +13,7 @@ namespace {
 
 // Shortest text that reads back as the same double, so a log shows exactly
 // the volume the game computed.
-std::string number(double value) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string number(double value) { return decimal::shortest(value); }
 
 }  // namespace
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/DecimalText.h"
 
 namespace engine {
 
@@ -57,9 +58,8 @@ class JsonObject {
       out += "null";
       return;
     }
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
+    char buf[decimal::kShortestMax];
+    out.append(buf, decimal::writeShortest(buf, v));
   }
   static void appendString(std::string& out, std::string_view v);
 

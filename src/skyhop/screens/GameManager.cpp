@@ -1,11 +1,11 @@
 #include "skyhop/screens/GameManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/Storage.h"
@@ -382,11 +382,7 @@ int GameManager::getSpecialStatus() const { return interfaceManager->getSpecialS
 
 // --- local storage -------------------------------------------------------------
 
-std::string GameManager::distanceText(double metres) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, metres);
-  return std::string(buf, res.ptr);
-}
+std::string GameManager::distanceText(double metres) { return engine::decimal::shortest(metres); }
 
 double GameManager::readDistance(const std::optional<std::string>& text) {
   if (!text) return 0;
@@ -402,8 +398,7 @@ double GameManager::readDistance(const std::optional<std::string>& text) {
   });
   if (!decimal) return 0;
   double value = 0;
-  const auto res = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-  if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(value)) return 0;
+  if (!engine::decimal::readWhole(s, value) || !std::isfinite(value)) return 0;
   return value;
 }
 

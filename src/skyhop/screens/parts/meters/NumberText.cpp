@@ -1,7 +1,8 @@
 #include "skyhop/screens/parts/meters/NumberText.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/DecimalText.h"
 
 namespace skyhop::numbertext {
 
@@ -10,8 +11,7 @@ std::string shortest(double x) {
   if (x == 0) x = 0;
   // Room for the widest fixed-notation double.
   char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
-  return std::string(buf, res.ptr);
+  return std::string(buf, engine::decimal::writeShortestFixed(buf, buf + sizeof buf, x));
 }
 
 std::string twoDecimals(double x) {
