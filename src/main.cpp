@@ -1,7 +1,10 @@
 // Picks the backends (window or headless) and starts the game.
+#include <algorithm>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "engine/app/App.h"
@@ -28,6 +31,18 @@ std::optional<DirectLaunch> parseLaunch(const std::string& v) {
   return l;
 }
 
+// The "--launch" among the game's options: nothing when not given, false
+// when given badly.
+std::optional<std::optional<DirectLaunch>> launchOption(const std::vector<std::string>& extra) {
+  const auto flag = std::find(extra.begin(), extra.end(), "--launch");
+  if (flag == extra.end()) return std::optional<DirectLaunch>{};
+  auto launch = flag + 1 != extra.end() ? parseLaunch(*(flag + 1)) : std::nullopt;
+  if (!launch) return std::nullopt;
+  return launch;
+}
+
+constexpr const char* kBadLaunch = "--launch needs POWER:ANGLE with power 0-100 and angle 0-90";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,20 +62,18 @@ int main(int argc, char** argv) {
     std::cout << "skyhop " << settings::kVersion << "\n";
     return 0;
   }
-  std::optional<DirectLaunch> launch;
-  for (size_t i = 0; i < options.extra.size(); ++i) {
-    if (options.extra[i] != "--launch") continue;
-    launch = i + 1 < options.extra.size() ? parseLaunch(options.extra[i + 1]) : std::nullopt;
-    if (!launch) {
-      std::cerr << "skyhop: --launch needs POWER:ANGLE with power 0-100 and angle 0-90\n";
-      return 2;
-    }
+  if (!launchOption(options.extra)) {
+    std::cerr << "skyhop: " << kBadLaunch << "\n";
+    return 2;
   }
   engine::App app(options);
   app.analyticsProperty = settings::kAnalyticsProperty;
   return app.run([&](engine::App& a) {
+    // A recording may bring its own launch.
+    const auto launch = launchOption(a.options().extra);
+    if (!launch) throw std::runtime_error(kBadLaunch);
     auto game = std::make_shared<skyhop::Skyhop>(a);
-    if (launch) game->launchWhenReady(launch->power, launch->angle);
+    if (*launch) game->launchWhenReady((*launch)->power, (*launch)->angle);
     return game;
   });
 }

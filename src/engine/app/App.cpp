@@ -203,7 +203,10 @@ int App::run(const GameFactory& makeGame) {
       return 1;
     }
     dataRoot_ = *root;
-    if (!options_.inputFile.empty()) script_ = InputScript::read(options_.inputFile);
+    if (!options_.inputFile.empty()) {
+      script_ = InputScript::read(options_.inputFile);
+      if (auto error = options_.adopt(script_->options)) throw InputError(options_.inputFile + ": " + *error);
+    }
     if (!options_.recordFile.empty()) {
       record_ = std::fopen(options_.recordFile.c_str(), "w");
       if (!record_) {
@@ -425,6 +428,9 @@ int App::runWindowed(const GameFactory& makeGame) {
   setUpServices();
   placeWindow();
   updateScreenSize();
+  if (record_)
+    for (const auto& option : options_.replayOptions(screenW_, screenH_, settings_.fewerFlashes))
+      std::fprintf(record_, "%s\n", formatOptionLine(option).c_str());
   game_ = makeGame(*this);
   if (onResize) onResize();
 
@@ -443,6 +449,8 @@ int App::runWindowed(const GameFactory& makeGame) {
     if (record_) {
       std::fprintf(record_, "%lld clock %lld\n", static_cast<long long>(frame), static_cast<long long>(clock));
       for (const auto& e : input) std::fprintf(record_, "%s\n", formatInputEvent(e).c_str());
+      // A session that ends in a crash keeps its recording up to there.
+      std::fflush(record_);
     }
     loop_->runFrame(frame, clock, input, layerRunning_);
     if (layerRunning_) renderFrame();

@@ -51,6 +51,11 @@ InputScript InputScript::parse(std::istream& in, const std::string& source) {
       script.seed = s;
       continue;
     }
+    if (w[0] == "option") {
+      if (w.size() < 2) fail("expected 'option ARG...'");
+      script.options.insert(script.options.end(), w.begin() + 1, w.end());
+      continue;
+    }
     InputEvent e;
     if (!parseInt(w[0], e.frame) || e.frame < 0) fail("expected a frame number");
     if (e.frame < lastFrame) fail("frames must not go back");
@@ -121,6 +126,12 @@ std::string formatInputEvent(const InputEvent& e) {
       s += "clock " + std::to_string(e.clockMs);
       break;
   }
+  return s;
+}
+
+std::string formatOptionLine(const std::vector<std::string>& words) {
+  std::string s = "option";
+  for (const auto& w : words) s += " " + w;
   return s;
 }
 

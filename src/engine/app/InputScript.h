@@ -22,11 +22,13 @@ class InputError : public std::runtime_error {
 //   FRAME key NAME down|up            a keyboard key
 //   FRAME clock MS                    the clock reading of a recorded frame
 //   seed N                            the recorded seed
+//   option ARG...                     command-line options the run was made with
 // Lines starting with '#' and blank lines are ignored; anything else is an
 // error naming the line.
 struct InputScript {
   std::vector<InputEvent> events;  // in file order, grouped by frame when played
   std::optional<uint64_t> seed;
+  std::vector<std::string> options;  // the words of every option line, in order
   bool hasClock = false;
 
   static InputScript parse(std::istream& in, const std::string& source);
@@ -41,5 +43,7 @@ struct InputScript {
 
 // Writes the line for one event in the same format.
 std::string formatInputEvent(const InputEvent& e);
+// The line that records one option with its value, if any.
+std::string formatOptionLine(const std::vector<std::string>& words);
 
 }  // namespace engine

@@ -15,6 +15,7 @@ bool toInt(const std::string& s, T& out) {
 
 std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
                                           const std::vector<std::string>& gameFlags) {
+  o.gameFlags = gameFlags;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& v) -> bool {
@@ -82,6 +83,49 @@ std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
   return std::nullopt;
 }
 
+std::vector<std::vector<std::string>> Options::replayOptions(int screenW, int screenH, bool fewer) const {
+  std::vector<std::vector<std::string>> out = {
+      {"--size", std::to_string(screenW) + "x" + std::to_string(screenH)},
+      {fewer ? "--fewer-flashes=on" : "--fewer-flashes=off"}};
+  for (const auto& word : extra) {
+    if (word.starts_with("--"))
+      out.push_back({word});
+    else if (out.size() > 2)
+      out.back().push_back(word);
+  }
+  return out;
+}
+
+std::optional<std::string> Options::adopt(const std::vector<std::string>& recorded) {
+  std::vector<std::string> args = {"skyhop", "--headless"};
+  for (const auto& word : recorded) {
+    if (word.starts_with("--") && word != "--size" && !word.starts_with("--fewer-flashes") &&
+        std::find(gameFlags.begin(), gameFlags.end(), word) == gameFlags.end())
+      return "the recorded option '" + word + "' is not one a recording may hold";
+    args.push_back(word);
+  }
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  Options r;
+  if (auto error = parse(static_cast<int>(argv.size()), argv.data(), r, gameFlags))
+    return "recorded options: " + *error;
+  if (r.sizeGiven && !sizeGiven) {
+    width = r.width;
+    height = r.height;
+    sizeGiven = true;
+  }
+  if (!fewerFlashes) fewerFlashes = r.fewerFlashes;
+  for (size_t i = 0; i < r.extra.size(); ++i) {
+    size_t end = i + 1;
+    while (end < r.extra.size() && !r.extra[end].starts_with("--")) ++end;
+    if (std::find(extra.begin(), extra.end(), r.extra[i]) == extra.end())
+      extra.insert(extra.end(), r.extra.begin() + static_cast<std::ptrdiff_t>(i),
+                   r.extra.begin() + static_cast<std::ptrdiff_t>(end));
+    i = end - 1;
+  }
+  return std::nullopt;
+}
+
 std::string Options::keysHelp() {
   return "keys in the window:\n"
          "  Space, Enter           touch (hold to charge the gauge, press for aerial hits and specials)\n"
@@ -96,14 +140,16 @@ std::string Options::usage(const std::string& program) {
          " [options]\n"
          "  --help                 show this help\n"
          "  --version              show the version\n"
-         "  --record FILE          record this session (seed, clock and input) for a headless replay\n"
+         "  --record FILE          record this session (seed, size, options, clock, input) to replay "
+         "headless\n"
          "  --fewer-flashes[=on|off]  soften the full-screen white flash and the strongest shakes;\n"
          "                         remembered for later runs (off by default)\n"
          "  --data DIR             keep the stored records in DIR\n"
          "  --seed N               seed of the random numbers\n"
          "headless runs (no window, no sound device):\n"
          "  --headless [--frames N] [--input FILE] [--trace FILE] [--screenshot N:FILE.png]... [--size WxH]\n"
-         "  --input FILE           touches and keys by frame: 'FRAME down X Y', 'FRAME up X Y', 'FRAME key back',\n"
+         "  --input FILE           touches and keys by frame: 'FRAME down X Y', 'FRAME up X Y', 'FRAME key "
+         "back',\n"
          "                         'FRAME key NAME down|up'\n"
          "  --trace FILE           one JSON line per frame\n"
          "  --screenshot N:FILE    a PNG of frame N (repeatable)\n"

@@ -23,7 +23,16 @@ struct Options {
   bool sizeGiven = false;            // --size was given: it wins over the remembered window
   std::optional<bool> fewerFlashes;  // --fewer-flashes[=on|off]: set and remembered
   std::string dataDir;  // where records are stored; empty: the user's folder
-  std::vector<std::string> extra;  // options the game handles itself
+  std::vector<std::string> extra;  // options the game handles itself, each flag followed by its value if any
+  std::vector<std::string> gameFlags;  // the flags parse() took as the game's
+
+  // The options a recording holds so that it replays alone: the screen size,
+  // whether flashes are softened and the game's own options.
+  std::vector<std::vector<std::string>> replayOptions(int screenW, int screenH, bool fewerFlashes) const;
+  // Takes the options recorded with a run where the command line gives
+  // none of its own. Only what replayOptions() writes is accepted: a
+  // recording never names files or folders. Returns an error message.
+  std::optional<std::string> adopt(const std::vector<std::string>& recorded);
 
   // Returns an error message, or nothing when the options are fine.
   static std::optional<std::string> parse(int argc, char** argv, Options& out,

@@ -11,6 +11,8 @@ TEST(InputScript, ReadsTouchesKeysClockAndSeed) {
   std::istringstream in(
       "# a comment\n"
       "seed 42\n"
+      "option --size 640x360\n"
+      "option --launch 60:45\n"
       "\n"
       "3 down 350 372\n"
       "3 clock 100\n"
@@ -20,6 +22,7 @@ TEST(InputScript, ReadsTouchesKeysClockAndSeed) {
   const InputScript s = InputScript::parse(in, "t.txt");
   ASSERT_EQ(s.events.size(), 5u);
   EXPECT_EQ(s.seed, 42u);
+  EXPECT_EQ(s.options, (std::vector<std::string>{"--size", "640x360", "--launch", "60:45"}));
   EXPECT_TRUE(s.hasClock);
   EXPECT_EQ(s.events[0].kind, InputEvent::Kind::Down);
   EXPECT_EQ(s.events[2].x, 350.5);
@@ -34,15 +37,11 @@ TEST(InputScript, ReadsTouchesKeysClockAndSeed) {
 
 TEST(InputScript, BadLinesNameTheLine) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1 down 10\n", "t.txt:1:"},
-      {"# ok\nx down 1 2\n", "t.txt:2:"},
-      {"1 hover 1 2\n", "t.txt:1:"},
-      {"1 down 1 nan\n", "t.txt:1:"},
-      {"1 key\n", "t.txt:1:"},
-      {"5 down 1 2\n3 up 1 2\n", "t.txt:2:"},
-      {"-1 down 1 2\n", "t.txt:1:"},
-      {"seed -3\n", "t.txt:1:"},
-      {"1 clock x\n", "t.txt:1:"},
+      {"1 down 10\n", "t.txt:1:"},   {"# ok\nx down 1 2\n", "t.txt:2:"},
+      {"1 hover 1 2\n", "t.txt:1:"}, {"1 down 1 nan\n", "t.txt:1:"},
+      {"1 key\n", "t.txt:1:"},       {"5 down 1 2\n3 up 1 2\n", "t.txt:2:"},
+      {"-1 down 1 2\n", "t.txt:1:"}, {"seed -3\n", "t.txt:1:"},
+      {"1 clock x\n", "t.txt:1:"},   {"option\n", "t.txt:1:"},
   };
   for (auto [text, where] : cases) {
     std::istringstream in(text);

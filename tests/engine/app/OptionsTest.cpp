@@ -65,5 +65,40 @@ TEST(Options, MistakesAreRefused) {
   }
 }
 
+// A recording replays alone: what it holds is taken where the command line
+// is silent, and nothing that names a file or folder is taken at all.
+TEST(Options, RecordedOptionsFillInWhatTheCommandLineLeavesOut) {
+  Options window;
+  ASSERT_FALSE(parse({"--launch", "60:45"}, window));
+  std::vector<std::string> recorded;
+  for (const auto& line : window.replayOptions(640, 360, true))
+    recorded.insert(recorded.end(), line.begin(), line.end());
+  EXPECT_EQ(recorded,
+            (std::vector<std::string>{"--size", "640x360", "--fewer-flashes=on", "--launch", "60:45"}));
+
+  Options replay;
+  ASSERT_FALSE(parse({"--headless"}, replay));
+  ASSERT_FALSE(replay.adopt(recorded));
+  EXPECT_EQ(replay.width, 640);
+  EXPECT_EQ(replay.height, 360);
+  EXPECT_EQ(replay.fewerFlashes, true);
+  EXPECT_EQ(replay.extra, (std::vector<std::string>{"--launch", "60:45"}));
+
+  Options given;
+  ASSERT_FALSE(parse({"--headless", "--size", "800x600", "--fewer-flashes=off", "--launch", "10:20"}, given));
+  ASSERT_FALSE(given.adopt(recorded));
+  EXPECT_EQ(given.width, 800);
+  EXPECT_EQ(given.fewerFlashes, false);
+  EXPECT_EQ(given.extra, (std::vector<std::string>{"--launch", "10:20"})) << "the command line wins";
+
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--data", "/home"}, {"--trace", "t"}, {"--screenshot", "1:a.png"}, {"--size", "big"}}) {
+    Options o;
+    ASSERT_FALSE(parse({"--headless"}, o));
+    EXPECT_TRUE(o.adopt(bad)) << bad.front();
+    EXPECT_TRUE(o.dataDir.empty() && o.traceFile.empty() && o.screenshots.empty()) << bad.front();
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace skyhop::test {
@@ -104,6 +107,46 @@ TEST_F(WholeRun, TheSameSeedAndScriptGiveByteIdenticalTraces) {
     fs::remove_all(file("data1"));
     fs::remove_all(file("data2"));
   }
+}
+
+// A windowed session recorded with a launch and a size replays headless from
+// the recording alone: the same launch, the same frames.
+TEST_F(WholeRun, ARecordingReplaysAloneWithTheOptionsItWasMadeWith) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stderr);
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string data = file("window-data").string(), rec = file("rec").string();
+    ::execl(SKYHOP_GAME_BINARY, SKYHOP_GAME_BINARY, "--data", data.c_str(), "--record", rec.c_str(),
+            "--launch", "60:45", "--size", "640x360", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Until the flight has run a while; SDL turns the terminate signal into a quit.
+  auto recordedLines = [&] {
+    const std::string rec = readAll(file("rec"));
+    return std::count(rec.begin(), rec.end(), '\n');
+  };
+  for (int wait = 0; wait < 600 && recordedLines() < 30; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string rec = readAll(file("rec"));
+  EXPECT_NE(rec.find("option --launch 60:45\n"), std::string::npos) << rec.substr(0, 200);
+  EXPECT_NE(rec.find("option --size 640x360\n"), std::string::npos) << rec.substr(0, 200);
+
+  ASSERT_EQ(runProgram({"--input", file("rec").string(), "--trace", file("trace").string()}, "replay-data"),
+            0);
+  const std::string trace = readAll(file("trace"));
+  EXPECT_NE(trace.find("\"type\":\"launch\",\"power\":60,\"angle\":45"), std::string::npos);
+  std::istringstream lines(rec);
+  int64_t recordedFrames = 0;
+  for (std::string line; std::getline(lines, line);)
+    recordedFrames += line.find(" clock ") != std::string::npos;
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), recordedFrames)
+      << "a trace line for each recorded frame";
 }
 
 }  // namespace
