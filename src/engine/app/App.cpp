@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -27,6 +28,20 @@ std::filesystem::path makeTempFolder() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "skyhop-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return {};
   return tmpl;
+}
+
+// Said on stderr and in the trace; the game goes on either way.
+void reportStorageProblem(Trace& trace, const StorageProblem& problem) {
+  const bool damaged = problem.kind == StorageProblem::Kind::damaged;
+  if (damaged) {
+    std::cerr << "skyhop: " << problem.file.string() << " is damaged (" << problem.reason
+              << "): it reads as empty and is kept aside at the next save\n";
+  } else {
+    std::cerr << "skyhop: cannot save " << problem.file.string() << ": " << problem.reason
+              << "; the next save tries again\n";
+  }
+  trace.event(damaged ? "recordDamaged" : "saveFailed",
+              [&](JsonObject& o) { o.str("file", problem.file.string()).str("reason", problem.reason); });
 }
 }  // namespace
 
@@ -103,7 +118,9 @@ void App::setUpServices() {
   }
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  storage_ = std::make_unique<Storage>(dataDir);
+  storage_ = std::make_unique<Storage>(dataDir, [trace = &rt_->trace](const StorageProblem& problem) {
+    reportStorageProblem(*trace, problem);
+  });
   rt_->storage = storage_.get();
   loadSettings();
 
@@ -130,7 +147,8 @@ void App::setUpServices() {
 double App::screenDensity() const {
   if (options_.headless || !window_) return 160;
   float ddpi = 0;
-  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) return ddpi;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    return ddpi;
   return 160;
 }
 
@@ -159,9 +177,10 @@ void App::loadSettings() {
   }
 }
 
+// A failed save has been reported by the storage with its reason; the
+// changes stay pending and go with the next save.
 void App::saveSettings() {
-  if (storage_ && !settings_.save(*storage_))
-    std::cerr << "skyhop: cannot store the settings in " << storage_->fileFor(DesktopSettings::kRecord) << "\n";
+  if (storage_) settings_.save(*storage_);
 }
 
 // The player's mute key and an inactive window both silence everything.
@@ -230,7 +249,8 @@ int App::runHeadless() {
   screenW_ = options_.width;
   screenH_ = options_.height;
   const InputScript* script = script_ ? &*script_ : nullptr;
-  const int64_t frames = options_.frames.value_or(script && script->lastFrame() >= 0 ? script->lastFrame() + 1 : 300);
+  const int64_t frames =
+      options_.frames.value_or(script && script->lastFrame() >= 0 ? script->lastFrame() + 1 : 300);
   // The platform sends one resize notification after start-up.
   if (onResize) onResize();
   size_t cursor = 0;
@@ -301,16 +321,23 @@ void App::rememberWindow() {
 // display; a size given on the command line wins.
 void App::placeWindow() {
   if (settings_.window && !options_.sizeGiven) {
-    const DesktopSettings::Window& w = *settings_.window;
+    DesktopSettings::Window w = *settings_.window;
     // Enough of the title bar on some display to grab it.
     const SDL_Rect grip{w.x, w.y, std::min(w.width, 100), 40};
-    bool onDisplay = false;
-    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n && !onDisplay; ++i) {
+    int display = -1;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n && display < 0; ++i) {
       SDL_Rect bounds, overlap;
-      onDisplay = SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_IntersectRect(&grip, &bounds, &overlap);
+      if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_IntersectRect(&grip, &bounds, &overlap))
+        display = i;
+    }
+    // No larger than the display it opens on, and all of it on there.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(display >= 0 ? display : std::max(0, SDL_GetWindowDisplayIndex(window_)),
+                                   &bounds) == 0) {
+      w = DesktopSettings::fitInto(w, {bounds.x, bounds.y, bounds.w, bounds.h});
     }
     SDL_SetWindowSize(window_, w.width, w.height);
-    if (onDisplay) SDL_SetWindowPosition(window_, w.x, w.y);
+    if (display >= 0) SDL_SetWindowPosition(window_, w.x, w.y);
   }
   if (settings_.fullscreen) switchFullscreen(true);
   SDL_ShowWindow(window_);
@@ -386,7 +413,8 @@ void App::pollWindowEvents(std::vector<InputEvent>& input, int64_t frame) {
           if (ev.key.repeat) break;
           const char* name = SDL_GetKeyName(k);
           e.key = name && *name ? name : "unknown";
-          for (char& c : e.key) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          for (char& c : e.key)
+            c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
           e.keyDown = ev.type == SDL_KEYDOWN;
           if (ev.key.keysym.mod & KMOD_ALT) e.key = "alt+" + e.key;
           if (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) e.key = "ctrl+" + e.key;
@@ -415,8 +443,9 @@ int App::runWindowed(const GameFactory& makeGame) {
     return 2;
   }
   sdlVideo_ = true;
-  window_ = SDL_CreateWindow("Skyhop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                             options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  window_ =
+      SDL_CreateWindow("Skyhop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                       options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_) {
     std::cerr << "skyhop: cannot open a window: " << SDL_GetError() << "\n";
     return 2;
@@ -447,7 +476,8 @@ int App::runWindowed(const GameFactory& makeGame) {
     keyFinger_.translate(input, *stage_, keyTouches);
     const int64_t clock = static_cast<int64_t>(SDL_GetTicks64() - start);
     if (record_) {
-      std::fprintf(record_, "%lld clock %lld\n", static_cast<long long>(frame), static_cast<long long>(clock));
+      std::fprintf(record_, "%lld clock %lld\n", static_cast<long long>(frame),
+                   static_cast<long long>(clock));
       for (const auto& e : input) std::fprintf(record_, "%s\n", formatInputEvent(e).c_str());
       // A session that ends in a crash keeps its recording up to there.
       std::fflush(record_);

@@ -1,5 +1,6 @@
 #include "engine/app/DesktopSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -64,12 +65,23 @@ bool DesktopSettings::save(Storage& storage) const {
   std::vector<std::pair<std::string_view, std::string>> values = {
       {kFullscreen, flag(fullscreen)}, {kMuted, flag(muted)}, {kFewerFlashes, flag(fewerFlashes)}};
   if (window) values.emplace_back(kWindow, formatWindow(*window));
-  bool ok = true;
+  bool ok = true, wrote = false;
   for (const auto& [key, value] : values) {
     if (r.get(key) == value) continue;
+    wrote = true;
     if (r.set(key, value)) ok = false;
   }
+  if (!wrote && r.pending() && r.commit()) ok = false;
   return ok;
+}
+
+DesktopSettings::Window DesktopSettings::fitInto(const Window& w, const Window& display) {
+  Window fitted = w;
+  fitted.width = std::min(w.width, display.width);
+  fitted.height = std::min(w.height, display.height);
+  fitted.x = std::clamp(w.x, display.x, display.x + display.width - fitted.width);
+  fitted.y = std::clamp(w.y, display.y, display.y + display.height - fitted.height);
+  return fitted;
 }
 
 }  // namespace engine

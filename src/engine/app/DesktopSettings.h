@@ -28,9 +28,13 @@ struct DesktopSettings {
   bool operator==(const DesktopSettings&) const = default;
 
   static DesktopSettings load(Storage& storage);
-  // Writes only what differs from the stored record; false if a write failed
-  // (the values are kept in memory all the same).
+  // Writes only what differs from the stored record, and whatever an earlier
+  // save could not write; false if a write failed (the values are kept in
+  // memory all the same, and the storage has reported why).
   bool save(Storage& storage) const;
+
+  // The window moved and shrunk as little as needed to lie on `display`.
+  static Window fitInto(const Window& w, const Window& display);
 
   static std::string formatWindow(const Window& w);
   static std::optional<Window> parseWindow(std::string_view text);

@@ -6,12 +6,12 @@
 
 namespace engine {
 
-Storage::Storage(std::filesystem::path folder) : folder_(std::move(folder)) {}
+Storage::Storage(std::filesystem::path folder, StorageReporter report)
+    : folder_(std::move(folder)), report_(std::move(report)) {}
 
 bool Storage::isValidName(std::string_view name) {
   return !name.empty() && std::ranges::all_of(name, [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
   });
 }
 
@@ -21,11 +21,12 @@ std::filesystem::path Storage::fileFor(std::string_view name) const {
 
 Record& Storage::open(std::string_view name) {
   if (!isValidName(name)) {
-    throw std::invalid_argument("storage record name must match [A-Za-z0-9_-]+: \"" + std::string(name) + "\"");
+    throw std::invalid_argument("storage record name must match [A-Za-z0-9_-]+: \"" + std::string(name) +
+                                "\"");
   }
   auto found = records_.find(name);
   if (found == records_.end()) {
-    found = records_.emplace(std::string(name), std::make_unique<Record>(fileFor(name))).first;
+    found = records_.emplace(std::string(name), std::make_unique<Record>(fileFor(name), report_)).first;
   }
   return *found->second;
 }

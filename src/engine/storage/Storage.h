@@ -13,7 +13,8 @@ namespace engine {
 // Local key-value storage: named records, one file each in a folder.
 class Storage {
  public:
-  explicit Storage(std::filesystem::path folder);
+  // `report` hears of every damaged file found and every failed save.
+  explicit Storage(std::filesystem::path folder, StorageReporter report = {});
 
   // Record names become file names, so only [A-Za-z0-9_-]+ is accepted;
   // anything else throws std::invalid_argument. The same name opened again
@@ -25,6 +26,7 @@ class Storage {
 
  private:
   std::filesystem::path folder_;
+  StorageReporter report_;
   std::map<std::string, std::unique_ptr<Record>, std::less<>> records_;
 };
 

@@ -384,10 +384,8 @@ int GameManager::getSpecialStatus() const { return interfaceManager->getSpecialS
 
 std::string GameManager::distanceText(double metres) { return engine::decimal::shortest(metres); }
 
-double GameManager::readDistance(const std::optional<std::string>& text) {
-  if (!text) return 0;
+std::optional<double> GameManager::parseDistance(std::string_view s) {
   constexpr std::string_view kSpace = " \t\n\v\f\r";
-  std::string_view s = *text;
   const size_t begin = s.find_first_not_of(kSpace);
   if (begin == std::string_view::npos) return 0;
   s = s.substr(begin, s.find_last_not_of(kSpace) - begin + 1);
@@ -396,27 +394,43 @@ double GameManager::readDistance(const std::optional<std::string>& text) {
   const bool decimal = std::all_of(s.begin(), s.end(), [](char c) {
     return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+';
   });
-  if (!decimal) return 0;
+  if (!decimal) return std::nullopt;
   double value = 0;
-  if (!engine::decimal::readWhole(s, value) || !std::isfinite(value)) return 0;
+  if (!engine::decimal::readWhole(s, value) || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+double GameManager::readDistance(const std::optional<std::string>& text) {
+  return text ? parseDistance(*text).value_or(0) : 0;
+}
+
+std::string GameManager::largerDistance(const std::optional<std::string>& stored, const std::string& mine) {
+  return stored && readDistance(stored) > readDistance(mine) ? *stored : mine;
 }
 
 void GameManager::localload() {
   savedata = &engine::Runtime::current().storage->open(kRecordName);
-  bestrecord = readDistance(savedata->get(kRecordKey));
+  const std::optional<std::string> stored = savedata->get(kRecordKey);
+  bestrecord = readDistance(stored);
+  if (stored && !parseDistance(*stored))
+    savedata->keepAsideBeforeNextSave("the best distance is not a number");
 }
 
-void GameManager::localset() { savedata->set(kRecordKey, distanceText(bestrecord)); }
+// Another copy of the game may have stored a better distance meanwhile: the
+// save keeps the larger, and this screen learns it.
+void GameManager::localset() { storeBest(largerDistance); }
 
-void GameManager::localsave() {
-  localset();
-  savedata->commit();
-}
-
+// The player's own clearing is the one save that may lower the best.
 void GameManager::localclear() {
   bestrecord = 0;
-  localsave();
+  storeBest({});
+}
+
+// A failed save has been reported by the storage and stays pending there, so
+// the next save tries it again.
+void GameManager::storeBest(const engine::Record::Merge& merge) {
+  if (!savedata->set(kRecordKey, distanceText(bestrecord), merge))
+    bestrecord = readDistance(savedata->get(kRecordKey));
 }
 
 // --- trace ---------------------------------------------------------------------

@@ -4,16 +4,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BuildSettings.h"
 #include "engine/core/Json.h"
 #include "engine/core/Node.h"
 #include "engine/core/Timer.h"
-
-namespace engine {
-class Record;
-}
+#include "engine/storage/Record.h"
 
 namespace skyhop {
 
@@ -86,6 +84,10 @@ class GameManager : public engine::Node {
   // number; and back, anything but a whole finite decimal number being 0.
   static std::string distanceText(double metres);
   static double readDistance(const std::optional<std::string>& text);
+  // Nothing for a text that is not a number (a blank one reads as 0).
+  static std::optional<double> parseDistance(std::string_view text);
+  // Of a stored and a new best, the one to keep.
+  static std::string largerDistance(const std::optional<std::string>& stored, const std::string& mine);
 
   // Writes this screen's flight fields into the frame's trace line.
   void traceFields(engine::JsonObject& o);
@@ -147,7 +149,7 @@ class GameManager : public engine::Node {
 
   void localload();
   void localset();
-  void localsave();
+  void storeBest(const engine::Record::Merge& merge);
 
   std::shared_ptr<TitleScreen> titleScreen;
   std::shared_ptr<Background> background;

@@ -107,5 +107,35 @@ TEST_F(DesktopSettingsTest, ValuesThatDoNotReadBackGiveTheirDefaultOnly) {
   }
 }
 
+TEST(WindowPlace, AStoredWindowIsFittedToItsDisplay) {
+  using W = DesktopSettings::Window;
+  const W display{1920, 0, 1280, 720};  // a second display, right of the first
+  struct Case {
+    W stored, fitted;
+  };
+  for (const Case& c : {
+           Case{{2000, 100, 800, 600}, {2000, 100, 800, 600}},   // fits: untouched
+           Case{{1920, 0, 16384, 16384}, {1920, 0, 1280, 720}},  // the largest ever stored
+           Case{{3000, 500, 800, 600}, {2400, 120, 800, 600}},   // off the right and bottom edges
+           Case{{1800, -50, 1280, 720}, {1920, 0, 1280, 720}},   // off the left and top edges
+       }) {
+    EXPECT_EQ(DesktopSettings::fitInto(c.stored, display), c.fitted)
+        << DesktopSettings::formatWindow(c.stored);
+  }
+}
+
+TEST_F(DesktopSettingsTest, AFailedSaveIsWrittenByTheNextOne) {
+  const fs::path blocked = folder / "data";
+  std::ofstream(blocked) << "file";
+  Storage storage(blocked);
+  DesktopSettings s;
+  s.muted = true;
+  EXPECT_FALSE(s.save(storage));
+  fs::remove(blocked);
+  EXPECT_TRUE(s.save(storage)) << "nothing differs in memory, yet the change is still to be written";
+  Storage next(blocked);
+  EXPECT_TRUE(DesktopSettings::load(next).muted);
+}
+
 }  // namespace
 }  // namespace engine

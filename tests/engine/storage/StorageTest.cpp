@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/storage/RecordCodec.h"
 #include "engine/storage/Storage.h"
 
 namespace fs = std::filesystem;
@@ -41,14 +44,16 @@ class StorageTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  std::vector<fs::path> keptAside() const {
+  std::vector<fs::path> filesStartingWith(const std::string& prefix) const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder_)) {
-      if (entry.path().filename().string().starts_with("skhp.rec.damaged-")) found.push_back(entry.path());
+      if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
     }
     std::sort(found.begin(), found.end());
     return found;
   }
+  std::vector<fs::path> keptAside() const { return filesStartingWith("skhp.rec.damaged-"); }
+  std::vector<fs::path> temporaries() const { return filesStartingWith("skhp.rec.tmp"); }
   // A fresh Storage, as after a restart.
   std::optional<std::string> readBack(const std::string& key) const {
     engine::Storage storage(folder_);
@@ -178,7 +183,7 @@ TEST_F(StorageTest, WriteErrorsAreReportedAndLeaveTheOldFile) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(readRaw(recordFile()), before);
-  EXPECT_FALSE(fs::exists(recordFile().string() + ".tmp"));
+  EXPECT_TRUE(temporaries().empty());
 
   // A folder that cannot exist: its path is taken by a regular file.
   const fs::path blocked = folder_ / "blocked";
@@ -192,7 +197,8 @@ TEST_F(StorageTest, WriteErrorsAreReportedAndLeaveTheOldFile) {
 
 TEST(StorageNames, OnlyPlainNamesAreAccepted) {
   engine::Storage storage(::testing::TempDir());
-  for (const char* name : {"", ".", "..", "../skhp", "a/b", "/etc/passwd", "skhp.rec", "a b", "höhe", "a\\b"}) {
+  for (const char* name :
+       {"", ".", "..", "../skhp", "a/b", "/etc/passwd", "skhp.rec", "a b", "höhe", "a\\b"}) {
     EXPECT_THROW(storage.open(name), std::invalid_argument) << name;
   }
   for (const char* name : {"skhp", "Save_Slot-2", "0"}) {
@@ -203,7 +209,9 @@ TEST(StorageNames, OnlyPlainNamesAreAccepted) {
 
 // The value a writer stores on its n-th write: big enough that a kill often
 // lands mid-write, and self-checking.
-std::string valueFor(std::uint64_t n) { return std::to_string(n) + ":" + std::string(32 * 1024, char('a' + n % 26)); }
+std::string valueFor(std::uint64_t n) {
+  return std::to_string(n) + ":" + std::string(32 * 1024, char('a' + n % 26));
+}
 
 std::optional<std::uint64_t> counterOf(const std::string& value) {
   const std::size_t colon = value.find(':');
@@ -273,6 +281,209 @@ TEST_F(StorageTest, KilledWriterLeavesTheOldOrTheNewRecord) {
   EXPECT_GT(stored, 0u);
   EXPECT_TRUE(keptAside().empty());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+// What a storage reported, kept for a test to look at.
+struct Reports {
+  std::vector<engine::StorageProblem> problems;
+  engine::StorageReporter reporter() {
+    return [this](const engine::StorageProblem& p) { problems.push_back(p); };
+  }
+  std::size_t count(engine::StorageProblem::Kind kind) const {
+    return std::count_if(problems.begin(), problems.end(), [&](const auto& p) { return p.kind == kind; });
+  }
+};
+
+// The larger number wins, as the game keeps its best distance.
+std::string larger(const std::optional<std::string>& stored, const std::string& mine) {
+  return stored && std::stod(*stored) > std::stod(mine) ? *stored : mine;
+}
+
+TEST_F(StorageTest, AStaleCopyNeverLowersAnothersValue) {
+  engine::Storage copyA(folder_), copyB(folder_);
+  engine::Record& a = copyA.open("skhp");
+  engine::Record& b = copyB.open("skhp");
+  ASSERT_FALSE(b.set("datarecord", "100", larger));
+  ASSERT_FALSE(b.set("other", "b's"));
+  ASSERT_FALSE(a.set("datarecord", "418.22", larger));
+  ASSERT_FALSE(b.set("datarecord", "4.73", larger));
+  EXPECT_EQ(b.get("datarecord"), "418.22") << "the save tells the copy what is stored";
+  EXPECT_EQ(readBack("datarecord"), "418.22");
+  EXPECT_EQ(readBack("other"), "b's") << "A's save kept B's other key";
+  // Without a merge the copy's own value wins: clearing clears.
+  ASSERT_FALSE(a.set("datarecord", "0"));
+  EXPECT_EQ(readBack("datarecord"), "0");
+}
+
+TEST_F(StorageTest, RacingCopiesKeepTheLargestValue) {
+  constexpr int kWriters = 8, kWrites = 25;
+  auto values = [](int writer) {
+    std::vector<int> v(kWrites);
+    std::mt19937 random(writer);
+    for (int& x : v) x = std::uniform_int_distribution<int>(1, 1'000'000)(random);
+    return v;
+  };
+  int largest = 0;
+  for (int w = 0; w < kWriters; ++w) largest = std::max(largest, std::ranges::max(values(w)));
+
+  // Processes, each opening the record once and so holding a stale view.
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::alarm(20);
+      engine::Storage storage(folder_);
+      engine::Record& record = storage.open("skhp");
+      for (int v : values(w)) {
+        if (record.set("datarecord", std::to_string(v), larger)) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(readBack("datarecord"), std::to_string(largest));
+
+  // Threads of one process, each with a storage of its own.
+  ASSERT_FALSE(engine::Storage(folder_).open("skhp").set("datarecord", "0"));
+  std::vector<std::thread> threads;
+  std::atomic<int> failures = 0;
+  for (int w = 0; w < kWriters; ++w) {
+    threads.emplace_back([&, w] {
+      engine::Storage storage(folder_);
+      engine::Record& record = storage.open("skhp");
+      for (int v : values(w)) failures += bool(record.set("datarecord", std::to_string(v), larger));
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(readBack("datarecord"), std::to_string(largest));
+  EXPECT_TRUE(temporaries().empty());
+  EXPECT_TRUE(keptAside().empty());
+}
+
+// Whatever sits at the record's path that is not a small regular file reads
+// as empty at once, is reported and is moved aside whole by the next save.
+TEST_F(StorageTest, AnythingButASmallRegularFileIsDamaged) {
+  const fs::path victim = folder_ / "victim";
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> plant;
+    fs::file_type keptAs;
+  };
+  const std::vector<Case> cases = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, fs::file_type::fifo},
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       fs::file_type::symlink},
+      {"link to a record",
+       [&](const fs::path& p) {
+         std::ofstream(victim) << engine::RecordCodec::encode({{"datarecord", "5"}});
+         fs::create_symlink(victim, p);
+       },
+       fs::file_type::symlink},
+      {"2 GiB sparse file",
+       [](const fs::path& p) {
+         std::ofstream(p) << "x";
+         fs::resize_file(p, std::uintmax_t{2} << 30);
+       },
+       fs::file_type::regular},
+      {"just too large",
+       [](const fs::path& p) {
+         std::ofstream(p) << engine::RecordCodec::encode(
+             {{"datarecord", std::string(engine::DurableFile::kMaxBytes, '7')}});
+       },
+       fs::file_type::regular},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    c.plant(recordFile());
+    Reports reports;
+    engine::Storage storage(folder_, reports.reporter());
+    engine::Record& record = storage.open("skhp");
+    EXPECT_EQ(record.get("datarecord"), std::nullopt);
+    ASSERT_EQ(reports.count(engine::StorageProblem::Kind::damaged), 1u);
+    EXPECT_EQ(reports.problems[0].file, recordFile());
+    EXPECT_FALSE(reports.problems[0].reason.empty());
+
+    ASSERT_FALSE(record.set("datarecord", "9"));
+    EXPECT_EQ(reports.problems.size(), 1u) << "the save went well";
+    EXPECT_EQ(fs::symlink_status(recordFile()).type(), fs::file_type::regular);
+    EXPECT_EQ(readBack("datarecord"), "9");
+    const auto kept = keptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(fs::symlink_status(kept[0]).type(), c.keptAs);
+    if (fs::exists(victim)) {
+      EXPECT_EQ(engine::RecordCodec::decode(readRaw(victim)), (engine::RecordEntries{{"datarecord", "5"}}));
+    }
+  }
+}
+
+TEST_F(StorageTest, TemporaryFilesAreFreshAndStaleOnesGoAtStartUp) {
+  const fs::path victim = folder_ / "victim";
+  std::ofstream(victim) << "someone else's";
+  fs::create_symlink(victim, folder_ / "skhp.rec.tmp");
+  std::ofstream(folder_ / "skhp.rec.tmp-leftover") << "a writer died here";
+  fs::create_directory(folder_ / "skhp.rec.tmp-folder");
+  {
+    engine::Storage storage(folder_);
+    engine::Record& record = storage.open("skhp");
+    EXPECT_EQ(temporaries(), std::vector<fs::path>{folder_ / "skhp.rec.tmp-folder"}) << "files only";
+    ASSERT_FALSE(record.set("datarecord", "1"));
+  }
+  EXPECT_EQ(readRaw(victim), "someone else's");
+  EXPECT_EQ(fs::symlink_status(recordFile()).type(), fs::file_type::regular);
+  EXPECT_EQ(readBack("datarecord"), "1");
+
+  // Planted after start-up, a link under the old fixed name is never followed.
+  fs::create_symlink(victim, folder_ / "skhp.rec.tmp");
+  engine::Storage storage(folder_);
+  ASSERT_FALSE(storage.open("skhp").set("datarecord", "2"));
+  EXPECT_EQ(readRaw(victim), "someone else's");
+  EXPECT_EQ(readBack("datarecord"), "2");
+}
+
+TEST_F(StorageTest, AFailedSaveIsReportedAndTriedAgain) {
+  // The folder's place is taken by a file until the player clears it away.
+  const fs::path blocked = folder_ / "data";
+  std::ofstream(blocked) << "file";
+  Reports reports;
+  engine::Storage storage(blocked, reports.reporter());
+  engine::Record& record = storage.open("skhp");
+  EXPECT_TRUE(record.set("datarecord", "12.5"));
+  ASSERT_EQ(reports.problems.size(), 1u);
+  EXPECT_EQ(reports.problems[0].kind, engine::StorageProblem::Kind::saveFailed);
+  EXPECT_EQ(reports.problems[0].file, blocked / "skhp.rec");
+  EXPECT_EQ(reports.problems[0].reason, std::make_error_code(std::errc::not_a_directory).message());
+  EXPECT_TRUE(record.pending());
+
+  fs::remove(blocked);
+  ASSERT_FALSE(record.set("other", "x"));
+  EXPECT_FALSE(record.pending());
+  EXPECT_EQ(engine::Storage(blocked).open("skhp").get("datarecord"), "12.5") << "the pending value went too";
+}
+
+TEST_F(StorageTest, AKeepAsideAskedByTheOwnerIsDoneByTheNextSave) {
+  ASSERT_FALSE(engine::Storage(folder_).open("skhp").set("datarecord", "abc"));
+  const std::string before = readRaw(recordFile());
+  Reports reports;
+  engine::Storage storage(folder_, reports.reporter());
+  engine::Record& record = storage.open("skhp");
+  record.keepAsideBeforeNextSave("not a number");
+  record.keepAsideBeforeNextSave("not a number");
+  EXPECT_EQ(reports.count(engine::StorageProblem::Kind::damaged), 1u);
+  ASSERT_FALSE(record.set("datarecord", "3"));
+  ASSERT_EQ(keptAside().size(), 1u);
+  EXPECT_EQ(readRaw(keptAside()[0]), before);
+  ASSERT_FALSE(record.set("datarecord", "4"));
+  EXPECT_EQ(keptAside().size(), 1u) << "once";
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(GameOver, RoundsTheBestToTwoDecimals) {
                         Case{"50", 20, 20, 50, "50"}, Case{"not a number", 0.125, 0.13, 0.13, "0.13"}}) {
     SCOPED_TRACE(c.px);
     Harness h("gameOver" + std::to_string(c.px));
-    h.storage->open("skhp").set("datarecord", c.stored);
+    ASSERT_FALSE(h.storage->open("skhp").set("datarecord", c.stored));
     GameManager& gm = h.launch(100, 45);
     endAt(h, gm, c.px);
     EXPECT_EQ(gm.bestRecord(), c.best);
@@ -211,6 +211,40 @@ TEST(Storage, TheBestDistanceIsFoundAtTheNextStart) {
   Harness again("persist", 1, true);
   again.boot();
   EXPECT_EQ(again.game().bestRecord(), 77.13);
+}
+
+// Another copy of the game on the same data folder, as a second storage.
+TEST(Storage, AStaleCopyNeverLowersAnothersBestButClearingClears) {
+  Harness h("staleCopy");
+  ASSERT_FALSE(h.storage->open("skhp").set("datarecord", "100"));
+  GameManager& gm = h.launch(100, 45);
+  ASSERT_FALSE(engine::Storage(h.storageDir).open("skhp").set("datarecord", "418.22"));
+  endAt(h, gm, 4.73);
+  EXPECT_EQ(engine::Storage(h.storageDir).open("skhp").get("datarecord"), "418.22");
+  EXPECT_EQ(gm.bestRecord(), 418.22) << "the screen learns the better best";
+  gm.localclear();
+  EXPECT_EQ(engine::Storage(h.storageDir).open("skhp").get("datarecord"), "0");
+}
+
+// A record whose checksum holds but whose best is no number is kept aside.
+TEST(Storage, ABestThatIsNoNumberIsKeptAside) {
+  for (const std::string& stored : std::vector<std::string>{"abc", "1e400", std::string(30000, '9')}) {
+    SCOPED_TRACE(stored.substr(0, 10));
+    Harness h("notANumber");
+    ASSERT_FALSE(h.storage->open("skhp").set("datarecord", stored));
+    h.storage = std::make_unique<engine::Storage>(h.storageDir);  // as at the next start
+    h.rt.storage = h.storage.get();
+    GameManager& gm = h.launch(100, 45);
+    EXPECT_EQ(gm.bestRecord(), 0);
+    endAt(h, gm, 12.5);
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(h.storageDir)) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with("skhp.rec.damaged-")) kept.push_back(name);
+    }
+    EXPECT_EQ(kept.size(), 1u);
+    EXPECT_EQ(engine::Storage(h.storageDir).open("skhp").get("datarecord"), "12.5");
+  }
 }
 
 TEST(StartUp, PictureStaysUntilTheAssetsAreReady) {

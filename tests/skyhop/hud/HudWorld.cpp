@@ -107,7 +107,9 @@ HudWorld::HudWorld(const std::optional<std::string>& best)
   for (std::string_view s : SoundManager::kAssets) audio.setLength(std::string(s), 1000);
   assets = std::make_unique<engine::AssetLoader>(dataFolder());
   storage = std::make_unique<engine::Storage>(storageDir);
-  if (best) storage->open("skhp").set("datarecord", *best);
+  if (best) {
+    EXPECT_FALSE(storage->open("skhp").set("datarecord", *best));
+  }
   rt.platform = &platform;
   rt.audio = &audio;
   rt.ads = &ads;
