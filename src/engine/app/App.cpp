@@ -251,6 +251,18 @@ int App::runHeadless() {
   const InputScript* script = script_ ? &*script_ : nullptr;
   const int64_t frames =
       options_.frames.value_or(script && script->lastFrame() >= 0 ? script->lastFrame() + 1 : 300);
+  // A picture of a frame the run never reaches would be silently missing.
+  const auto unreached = [&](int64_t end) {
+    for (const auto& [frame, file] : options_.screenshots) {
+      if (frame < end) continue;
+      std::cerr << "skyhop: --screenshot " << frame << ":" << file << ": the run ends before frame " << frame
+                << " (its last frame is " << end - 1 << ")\n";
+      return true;
+    }
+    return false;
+  };
+  if (unreached(frames)) return 1;
+  int64_t ran = 0;
   // The platform sends one resize notification after start-up.
   if (onResize) onResize();
   size_t cursor = 0;
@@ -273,9 +285,11 @@ int App::runHeadless() {
     loop_->runFrame(f, clock, input, layerRunning_);
     for (const auto& [frame, file] : options_.screenshots)
       if (frame == f && !takeScreenshot(file)) return 1;
+    ran = f + 1;
   }
   if (onExit) onExit();
-  return 0;
+  // The back key may end the run early.
+  return unreached(ran) ? 1 : 0;
 }
 
 // What the renderer draws into, read afresh: the picture must fit that, and

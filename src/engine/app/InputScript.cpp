@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/DecimalText.h"
 #include "engine/core/Json.h"
@@ -26,6 +28,25 @@ bool parseInt(const std::string& s, T& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// A short, printable piece of the line: enough to find it, never a flood of
+// bytes nor a control byte for the terminal.
+std::string quoteLine(std::string_view line) {
+  constexpr std::size_t kShown = 40;
+  std::string out = "'";
+  for (unsigned char c : line.substr(0, kShown)) {
+    if (c < 0x20 || c >= 0x7F) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += line.size() > kShown ? "'..." : "'";
+  return out;
+}
+
 bool parseCoord(const std::string& s, double& out) {
   return decimal::readWhole(s, out) && std::isfinite(out);
 }
@@ -43,7 +64,7 @@ InputScript InputScript::parse(std::istream& in, const std::string& source) {
     const auto w = words(line);
     if (w.empty() || w[0][0] == '#') continue;
     auto fail = [&](const std::string& why) {
-      throw InputError(source + ":" + std::to_string(lineNo) + ": " + why + ": '" + line + "'");
+      throw InputError(source + ":" + std::to_string(lineNo) + ": " + why + ": " + quoteLine(line));
     };
     if (w[0] == "seed") {
       uint64_t s = 0;
@@ -58,12 +79,14 @@ InputScript InputScript::parse(std::istream& in, const std::string& source) {
     }
     InputEvent e;
     if (!parseInt(w[0], e.frame) || e.frame < 0) fail("expected a frame number");
+    if (e.frame > kMaxFrame) fail("frame numbers go up to " + std::to_string(kMaxFrame));
     if (e.frame < lastFrame) fail("frames must not go back");
     lastFrame = e.frame;
     if (w.size() < 2) fail("expected an event after the frame");
     const std::string& kind = w[1];
     if (kind == "down" || kind == "up") {
-      if (w.size() != 4 || !parseCoord(w[2], e.x) || !parseCoord(w[3], e.y)) fail("expected 'FRAME " + kind + " X Y'");
+      if (w.size() != 4 || !parseCoord(w[2], e.x) || !parseCoord(w[3], e.y))
+        fail("expected 'FRAME " + kind + " X Y'");
       e.kind = kind == "down" ? InputEvent::Kind::Down : InputEvent::Kind::Up;
     } else if (kind == "key") {
       e.kind = InputEvent::Kind::Key;
@@ -88,9 +111,13 @@ InputScript InputScript::parse(std::istream& in, const std::string& source) {
 }
 
 InputScript InputScript::read(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw InputError(path + ": a folder, not an input file");
   std::ifstream in(path);
   if (!in) throw InputError(path + ": cannot open the input file");
-  return parse(in, path);
+  InputScript script = parse(in, path);
+  if (in.bad()) throw InputError(path + ": cannot read the input file");
+  return script;
 }
 
 std::vector<InputEvent> InputScript::frameEvents(int64_t frame) const {

@@ -26,6 +26,9 @@ class InputError : public std::runtime_error {
 // Lines starting with '#' and blank lines are ignored; anything else is an
 // error naming the line.
 struct InputScript {
+  // The last frame a run may have: past a month of play at 30 frames a second.
+  static constexpr int64_t kMaxFrame = 100'000'000;
+
   std::vector<InputEvent> events;  // in file order, grouped by frame when played
   std::optional<uint64_t> seed;
   std::vector<std::string> options;  // the words of every option line, in order

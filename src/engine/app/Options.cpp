@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/app/InputScript.h"
+
 namespace engine {
 
 namespace {
@@ -42,7 +44,8 @@ std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
       o.seed = s;
     } else if (a == "--frames") {
       int64_t n;
-      if (!value(v) || !toInt(v, n) || n < 0) return "--frames needs a whole number";
+      if (!value(v) || !toInt(v, n) || n < 0 || n > InputScript::kMaxFrame + 1)
+        return "--frames needs a whole number up to " + std::to_string(InputScript::kMaxFrame + 1);
       o.frames = n;
     } else if (a == "--input") {
       if (!value(o.inputFile)) return "--input needs a file";
@@ -56,15 +59,17 @@ std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
       if (!value(v)) return "--screenshot needs FRAME:FILE.png";
       const auto colon = v.find(':');
       int64_t f;
-      if (colon == std::string::npos || !toInt(v.substr(0, colon), f) || f < 0 || colon + 1 >= v.size())
-        return "--screenshot needs FRAME:FILE.png, not '" + v + "'";
+      if (colon == std::string::npos || !toInt(v.substr(0, colon), f) || f < 0 ||
+          f > InputScript::kMaxFrame || colon + 1 >= v.size())
+        return "--screenshot needs FRAME:FILE.png (FRAME up to " + std::to_string(InputScript::kMaxFrame) +
+               "), not '" + v + "'";
       o.screenshots.push_back({f, v.substr(colon + 1)});
     } else if (a == "--size") {
       if (!value(v)) return "--size needs WxH";
       const auto x = v.find('x');
       int w, h;
-      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 1 || h < 1 ||
-          w > 16384 || h > 16384)
+      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 1 ||
+          h < 1 || w > 16384 || h > 16384)
         return "--size needs WxH, not '" + v + "'";
       o.width = w;
       o.height = h;

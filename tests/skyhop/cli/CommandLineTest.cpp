@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TraceReader.h"
+
+namespace skyhop::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit = -1;
+  std::string errors;  // what it said on stderr
+};
+
+// Runs the headless game in `folder` with `args`, stdout dropped.
+Outcome runGame(const fs::path& folder, const std::vector<std::string>& args) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipe[0]);
+    ::dup2(pipe[1], 2);
+    if (!freopen("/dev/null", "w", stdout) || ::chdir(folder.c_str()) != 0) ::_exit(126);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> argv{const_cast<char*>(SKYHOP_GAME_BINARY), const_cast<char*>("--headless")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(SKYHOP_GAME_BINARY, argv.data());
+    ::_exit(127);
+  }
+  ::close(pipe[1]);
+  Outcome out;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) out.errors.append(buffer, n);
+  ::close(pipe[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  out.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return out;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "cli-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  void write(const std::string& name, const std::string& text) const { std::ofstream(folder / name) << text; }
+
+  fs::path folder;
+};
+
+// One flight: play on the title screen, a short gauge touch, the landing.
+constexpr const char* kOneFlight = "30 down 350 372\n31 up 350 372\n71 down 500 200\n74 up 500 200\n";
+
+TEST_F(CommandLine, UnusableArgumentsAreErrorsThatSayWhy) {
+  write("far.txt", "9223372036854775807 down 1 2\n");
+  write("just-past.txt", "100000001 down 1 2\n");
+  write("long.txt", "1 hover " + std::string(1 << 20, 'x') + "\n");
+  write("control.txt", "1 hover \x1b[2J\x07\n");
+  write("short.txt", "5 down 1 2\n");
+  fs::create_directory(folder / "folder");
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--input", "far.txt"}, "far.txt:1: frame numbers go up to 100000000"},
+      {{"--input", "just-past.txt"}, "just-past.txt:1: frame numbers go up to 100000000"},
+      {{"--input", "folder"}, "folder: a folder, not an input file"},
+      {{"--input", "long.txt"},
+       "long.txt:1: unknown event 'hover': '1 hover xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'...\n"},
+      {{"--input", "control.txt"}, "'1 hover \\x1b[2J\\x07'"},
+      {{"--frames", "100000002"}, "--frames needs a whole number up to 100000001"},
+      {{"--frames", "9223372036854775807"}, "--frames needs a whole number up to 100000001"},
+      {{"--screenshot", "9223372036854775807:a.png"},
+       "--screenshot needs FRAME:FILE.png (FRAME up to 100000000)"},
+      {{"--frames", "10", "--screenshot", "10:a.png"}, "--screenshot 10:a.png: the run ends before frame 10"},
+      {{"--input", "short.txt", "--screenshot", "6:a.png"},
+       "--screenshot 6:a.png: the run ends before frame 6"},
+  };
+  for (const Case& c : cases) {
+    const Outcome out = runGame(folder, c.args);
+    EXPECT_NE(out.exit, 0) << c.args[1];
+    EXPECT_NE(out.errors.find(c.says), std::string::npos)
+        << c.args[1] << " said: " << out.errors.substr(0, 300);
+    EXPECT_LT(out.errors.size(), 2000u) << c.args[1];
+    EXPECT_FALSE(fs::exists(folder / "a.png"));
+  }
+}
+
+TEST_F(CommandLine, AFailedSaveIsReportedAndTheGameGoesOn) {
+  write("flight.txt", kOneFlight);
+  write("blocked", "a file where the data folder should be");
+  const Outcome out = runGame(
+      folder, {"--frames", "1500", "--input", "flight.txt", "--data", "blocked/data", "--trace", "t.jsonl"});
+  EXPECT_EQ(out.exit, 0) << out.errors;
+  EXPECT_NE(out.errors.find("skyhop: cannot save blocked/data/skhp.rec: Not a directory"), std::string::npos)
+      << out.errors;
+  std::ifstream trace(folder / "t.jsonl");
+  int saveFailed = 0, gameOver = 0;
+  for (std::string line; std::getline(trace, line);) {
+    const JsonValue frame = parseJson(line);
+    for (const JsonValue& e : frame["events"].array) {
+      if (e["type"].string == "gameOver") ++gameOver;
+      if (e["type"].string != "saveFailed") continue;
+      ++saveFailed;
+      EXPECT_EQ(e["file"].string, "blocked/data/skhp.rec");
+      EXPECT_EQ(e["reason"].string, "Not a directory");
+    }
+  }
+  EXPECT_EQ(gameOver, 1);
+  EXPECT_EQ(saveFailed, 1);
+}
+
+}  // namespace
+}  // namespace skyhop::test
