@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/audio/AlsaMessages.h"
+
 namespace engine {
 
 namespace {
@@ -36,6 +38,7 @@ MixerAudio::MixerAudio(std::filesystem::path soundsDir) : dir_(std::move(soundsD
 }
 
 void MixerAudio::openDevice() {
+  silenceAlsaMessages();
   if (!tryOpen()) {
     // No sound device (a server, a container): run silently rather than fail.
     const std::string reason = SDL_GetError();

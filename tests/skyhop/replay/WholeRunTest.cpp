@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -65,6 +66,33 @@ class WholeRun : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // The built program in a window of SDL's offscreen driver, with stderr
+  // kept in the file "stderr", until `ranEnough` holds (or 30 s); SDL turns
+  // the terminate signal then sent into a quit. Its exit status.
+  int runWindow(std::vector<std::string> args, const char* audioDriver,
+                const std::function<bool()>& ranEnough, const char* audioDevice = nullptr) {
+    args.insert(args.begin(), {SKYHOP_GAME_BINARY, "--data", file("window-data").string()});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string errors = file("stderr").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::freopen(errors.c_str(), "w", stderr);
+      ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      ::setenv("SDL_AUDIODRIVER", audioDriver, 1);
+      if (audioDevice) ::setenv("AUDIODEV", audioDevice, 1);
+      ::execv(SKYHOP_GAME_BINARY, argv.data());
+      _exit(127);
+    }
+    for (int wait = 0; wait < 600 && !ranEnough(); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   fs::path dir_;
 };
 
@@ -112,27 +140,13 @@ TEST_F(WholeRun, TheSameSeedAndScriptGiveByteIdenticalTraces) {
 // A windowed session recorded with a launch and a size replays headless from
 // the recording alone: the same launch, the same frames.
 TEST_F(WholeRun, ARecordingReplaysAloneWithTheOptionsItWasMadeWith) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen("/dev/null", "w", stderr);
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::string data = file("window-data").string(), rec = file("rec").string();
-    ::execl(SKYHOP_GAME_BINARY, SKYHOP_GAME_BINARY, "--data", data.c_str(), "--record", rec.c_str(),
-            "--launch", "60:45", "--size", "640x360", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // Until the flight has run a while; SDL turns the terminate signal into a quit.
   auto recordedLines = [&] {
     const std::string rec = readAll(file("rec"));
     return std::count(rec.begin(), rec.end(), '\n');
   };
-  for (int wait = 0; wait < 600 && recordedLines() < 30; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_EQ(runWindow({"--record", file("rec").string(), "--launch", "60:45", "--size", "640x360"}, "dummy",
+                      [&] { return recordedLines() >= 30; }),
+            0);
   const std::string rec = readAll(file("rec"));
   EXPECT_NE(rec.find("option --launch 60:45\n"), std::string::npos) << rec.substr(0, 200);
   EXPECT_NE(rec.find("option --size 640x360\n"), std::string::npos) << rec.substr(0, 200);
@@ -147,6 +161,20 @@ TEST_F(WholeRun, ARecordingReplaysAloneWithTheOptionsItWasMadeWith) {
     recordedFrames += line.find(" clock ") != std::string::npos;
   EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), recordedFrames)
       << "a trace line for each recorded frame";
+}
+
+// With no sound card the game says so in its own one line; the sound
+// library's lines about the missing card are not shown.
+TEST_F(WholeRun, NoSoundCardGivesOneLineOfTheGamesOwn) {
+  auto said = [&] { return readAll(file("stderr")).find("running silently") != std::string::npos; };
+  // A card that no machine has: ALSA looks for it, fails and complains.
+  ASSERT_EQ(runWindow({}, "alsa", said, "hw:97"), 0);
+  const std::string errors = readAll(file("stderr"));
+  EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+  std::istringstream lines(errors);
+  int audioLines = 0;
+  for (std::string line; std::getline(lines, line);) audioLines += line.find("audio") != std::string::npos;
+  EXPECT_EQ(audioLines, 1) << errors;
 }
 
 }  // namespace
