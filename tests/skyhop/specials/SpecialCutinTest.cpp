@@ -16,6 +16,7 @@
 #include "skyhop/screens/parts/characters/Character_Quenna.h"
 #include "skyhop/screens/parts/characters/Character_Vessa.h"
 #include "skyhop/utils/ScreenShaker.h"
+#include "skyhop/utils/SpriteManager.h"
 
 namespace skyhop::test {
 namespace {
@@ -538,6 +539,37 @@ TEST(QuennaSpecial, AFlierAlreadyPastHerWaitsWhereItIs) {
   EXPECT_EQ(gm.getPX(), h.px);
   w.frame();
   EXPECT_DOUBLE_EQ(gm.getPX(), h.px + 0.3);
+}
+
+// Flier pictures that the player sees: shown down to the stage and on it.
+int fliersOnStage(engine::Node& n) {
+  if (!n.visible || n.alpha() <= 0) return 0;
+  int count = 0;
+  if (auto* image = dynamic_cast<engine::Image*>(&n);
+      image && image->texture()->name == SpriteManager::lookupName("morv_fubar")) {
+    const engine::Rect r = image->bounds(nullptr);
+    count += r.x < 700 && r.x + r.width > 0 && r.y < 400 && r.y + r.height > 0;
+  }
+  for (const auto& c : n.children()) count += fliersOnStage(*c);
+  return count;
+}
+
+// The flight's own flier stays hidden while her picture of it flies: one on
+// the stage when Dova kicks it up out of view (frame 62), never two before
+// the hand-back.
+TEST(QuennaSpecial, ShowsOneFlierUntilTheHandBack) {
+  SpecialWorld w;
+  Character_Quenna& quenna = *w.cc().char_Quenna;
+  const int pos = static_cast<int>(std::ceil(w.gm().getPX()));
+  quenna.setPos(pos);
+  playSpecial(w, kQuenna, pos - w.gm().getPX());
+  for (int f = 1; f < Anim_Special_Quenna::kHandBack; ++f) {
+    w.frame();
+    ASSERT_LE(fliersOnStage(w.h.host.stage()), 1) << "frame " << f;
+    if (f == 62) {
+      EXPECT_EQ(fliersOnStage(w.h.host.stage()), 1);
+    }
+  }
 }
 
 // Vessa: the flier hangs at 0.666667 m from the start, glides from frame 65
