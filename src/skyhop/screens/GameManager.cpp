@@ -364,7 +364,35 @@ void GameManager::changeVector2(double newVx, double newVy) {
 }
 
 void GameManager::comboMissed() {
-  if (flightHolds == 0) nogravity = false;
+  if (!flightHeld()) nogravity = false;
+}
+
+GameManager::FlightHold::FlightHold(GameManager& gm) : gm_(&gm) { ++gm.flightHolds_; }
+
+GameManager::FlightHold& GameManager::FlightHold::operator=(FlightHold&& other) noexcept {
+  if (this != &other) {
+    release();
+    gm_ = std::exchange(other.gm_, nullptr);
+  }
+  return *this;
+}
+
+void GameManager::FlightHold::release() {
+  if (gm_) --std::exchange(gm_, nullptr)->flightHolds_;
+}
+
+GameManager::FlightHold GameManager::holdFlight() { return FlightHold(*this); }
+
+void GameManager::glide(double speed) {
+  vx = speed;
+  vy = 0;
+  nogravity = true;
+}
+
+void GameManager::handBack(FlightHold& hold, bool gravity) {
+  if (gravity) nogravity = false;
+  characters->showMorv();
+  hold.release();
 }
 
 // --- forwarding ----------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BuildSettings.h"
@@ -32,6 +33,10 @@ class TitleScreen;
 // the launch to the results and keeps the best distance in local storage.
 // The ScreenManager replaces it with a fresh one on every reset.
 class GameManager : public engine::Node {
+  // Takeovers holding the flight. First, so that it outlives the cut-ins that
+  // hold it.
+  int flightHolds_ = 0;
+
  public:
   using CharacterPtr = std::shared_ptr<MainCharacterCode>;
 
@@ -71,6 +76,31 @@ class GameManager : public engine::Node {
   // when the combo is missed, gravity comes back unless a special or combo
   // cut-in holds the flight at that moment.
   void comboMissed();
+
+  // Takeovers. A special or combo cut-in holds the flight from its start to
+  // its hand-back. The hold ends with its holder, so a play cut short
+  // leaves none behind.
+  class FlightHold {
+   public:
+    FlightHold() = default;
+    FlightHold(FlightHold&& other) noexcept : gm_(std::exchange(other.gm_, nullptr)) {}
+    FlightHold& operator=(FlightHold&& other) noexcept;
+    ~FlightHold() { release(); }
+    void release();
+    bool held() const { return gm_ != nullptr; }
+
+   private:
+    friend class GameManager;
+    explicit FlightHold(GameManager& gm);
+    GameManager* gm_ = nullptr;
+  };
+  [[nodiscard]] FlightHold holdFlight();
+  bool flightHeld() const { return flightHolds_ > 0; }
+  // The flier moves level at `speed`, without gravity or ground contact.
+  void glide(double speed);
+  // The flight comes back: gravity on again unless `gravity` is false (then
+  // it stays off), the flier figure shown, the hold released.
+  void handBack(FlightHold& hold, bool gravity = true);
   double getVX() const { return vx; }
   double getVY() const { return vy; }
   double getPX() const { return px; }
@@ -120,9 +150,6 @@ class GameManager : public engine::Node {
   int rot = 0;
   bool paused = false;
   int pauseDelay = 0;
-  // Special and combo cut-ins holding the flight, from their start to their
-  // hand-back.
-  int flightHolds = 0;
 
   // Flags shared by the characters.
   bool hitenabled = true;

@@ -73,7 +73,7 @@ TEST_P(SpecialTakeover, GlidesAheadAndHandsBackWhereThePictureIs) {
   EXPECT_TRUE(flierShown());
   EXPECT_EQ(gm.rot, c.hit.rot + c.turn);
   EXPECT_DOUBLE_EQ(gm.slowInterval(), 1 / std::hypot(30, c.vy) / 20);
-  EXPECT_EQ(gm.flightHolds, 0);
+  EXPECT_FALSE(gm.flightHeld());
 
   // The velocity of the hit stays held for the partner's combo.
   gm.vpop();
@@ -183,7 +183,7 @@ TEST_P(ComboTakeover, LiftsGlidesAndHandsBackTheHeldVelocity) {
   EXPECT_TRUE(flierShown());
   // 26 frames of 15 degrees and 16 of 3 on top of the flier's own turn.
   EXPECT_EQ(gm.rot, 10 + 438);
-  EXPECT_EQ(gm.flightHolds, 0);
+  EXPECT_FALSE(gm.flightHeld());
 
   // The slow motion of the takeover runs on to frame 57.
   toFrame(60);
@@ -222,6 +222,32 @@ TEST_F(ComboFlight, PausedComboStillHandsBack) {
   gm.togglePause();
   h.frame();
   EXPECT_GT(gm.getPX(), px0);
+}
+
+// The hold on the flight ends with the play, however the play ends: a combo
+// missed meanwhile leaves gravity as the cut-in set it.
+TEST_F(ComboFlight, TheHoldEndsWithThePlay) {
+  start(Play::ComboDova);
+  toFrame(ComboCutin::kTakeOver);
+  EXPECT_TRUE(gm.flightHeld());
+  gm.comboMissed();
+  EXPECT_TRUE(gm.nogravity) << "held: the glide keeps gravity off";
+
+  // Started again halfway: one hold, handed back once.
+  start(Play::ComboDova);
+  toFrame(ComboCutin::kHandBack - 1);
+  EXPECT_TRUE(gm.flightHeld());
+  toFrame(ComboCutin::kHandBack);
+  EXPECT_FALSE(gm.flightHeld());
+
+  // Taken down with the world before its hand-back.
+  start(Play::SpecialHalde);
+  toFrame(5);
+  ASSERT_TRUE(gm.flightHeld());
+  cutin(Play::SpecialHalde).dispose();
+  EXPECT_FALSE(gm.flightHeld());
+  gm.comboMissed();
+  EXPECT_FALSE(gm.nogravity);
 }
 
 // --- a combo that does not come after Halde's special -------------------------

@@ -160,7 +160,7 @@ TEST_P(PairInPlay, SpecialThenThePartnersCombo) {
   EXPECT_NEAR(s.vyAfter, std::abs(s.heldVy) + c.power * std::sin(c.angle * kPi / 180), 1e-9);
   EXPECT_TRUE(s.gravityAfter);
   EXPECT_TRUE(s.flierShownAfter);
-  EXPECT_EQ(flight.gm.flightHolds, 0);
+  EXPECT_FALSE(flight.gm.flightHeld());
 }
 
 INSTANTIATE_TEST_SUITE_P(

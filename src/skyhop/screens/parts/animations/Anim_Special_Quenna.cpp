@@ -1,7 +1,6 @@
 #include "skyhop/screens/parts/animations/Anim_Special_Quenna.h"
 
 #include "skyhop/screens/GameManager.h"
-#include "skyhop/screens/parts/CharacterController.h"
 #include "skyhop/utils/SoundManager.h"
 
 namespace skyhop {
@@ -9,50 +8,28 @@ namespace skyhop {
 using namespace cutin;
 using enum Prop;
 
-namespace {
-enum Hook { kHideFlier, kTakeOverFlight, kHandBackFlight };
-}  // namespace
-
-Anim_Special_Quenna::Anim_Special_Quenna(GameManager& gm)
-    : CutinAnimation(table(), Services::of(gm)), gm(gm) {}
+Anim_Special_Quenna::Anim_Special_Quenna(GameManager& gm) : TakeoverCutin(gm, table()) {}
 
 void Anim_Special_Quenna::startAnimation(Callback callback, double p) {
   px = p;
-  CutinAnimation::startAnimation(std::move(callback));
-}
-
-void Anim_Special_Quenna::hook(int id) {
-  switch (id) {
-    case kHideFlier:
-      gm.characters->hideMorv();
-      break;
-    case kTakeOverFlight:
-      takeOver();
-      break;
-    case kHandBackFlight:
-      handBack();
-      break;
-  }
+  startTakeover(std::move(callback));
 }
 
 // The flight has stood still since the hit, so the velocity held is the
-// one of the hit. The glide starts with the next flight step.
+// one of the hit. The glide starts with the next flight step; a flier
+// already beyond her waits where it is.
 void Anim_Special_Quenna::takeOver() {
   gm.vpush();
-  gm.setVX((px - gm.getPX()) / kGlideSteps / kGlideStep);
-  // Already beyond her: wait where it is.
-  if (gm.getVX() < 0) gm.setVX(0);
-  gm.setVY(0);
-  gm.nogravity = true;
+  const double speed = (px - gm.getPX()) / kGlideSteps / kGlideStep;
+  gm.glide(speed < 0 ? 0 : speed);
   gm.slowDown(kGlideCount, kGlideStep);
 }
 
-void Anim_Special_Quenna::handBack() {
+bool Anim_Special_Quenna::handBack() {
   gm.vpop();
-  gm.nogravity = false;
-  gm.characters->showMorv();
   gm.setPX(gm.getPX() + kHandBackLift);
   gm.setPY(gm.getPY() + kHandBackLift);
+  return true;
 }
 
 const CutinScript& Anim_Special_Quenna::table() {
@@ -80,7 +57,7 @@ const CutinScript& Anim_Special_Quenna::table() {
     // clang-format on
     s.rules = {
         showSelf(atStart()),
-        cutin::hook(atStart(), kHideFlier),
+        hideFlier(atStart()),
     };
 
     // move_Morv: moves the picture first, then its key frames; the takeover
@@ -92,12 +69,12 @@ const CutinScript& Anim_Special_Quenna::table() {
                         add(frames(10, 59), "morv", Rotation, 7.2),
                         add(frames(60, 67), "morv", Y, -75),
                         add(frames(60, 67), "morv", Rotation, 102.857143),
-                        cutin::hook(at(kTakeOver), kTakeOverFlight),
+                        takeOverFlight(at(kTakeOver)),
                         set(at(106), "morv", X, 0),
                         set(at(106), "morv", Y, -700),
                         add(frames(107, kLastFrame), "morv", Y, 87.5),
                         add(frames(107, kLastFrame), "morv", Rotation, 60),
-                        cutin::hook(at(kHandBack), kHandBackFlight),
+                        handBackFlight(at(kHandBack)),
                     }));
 
     append(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skyhop/screens/parts/animations/CutinAnimation.h"
+#include "skyhop/screens/parts/animations/TakeoverCutin.h"
 
 namespace skyhop {
 
@@ -10,7 +10,7 @@ namespace skyhop {
 // takes the flight over: the flier figure is hidden throughout, glides
 // towards Quenna from frame 67 so that the view centres on the scene, and
 // is handed back at frame 112.
-class Anim_Special_Quenna : public CutinAnimation {
+class Anim_Special_Quenna : public TakeoverCutin {
  public:
   static constexpr int kTakeOver = 67, kHandBack = 112, kLastFrame = 142;
   // The glide is planned for this many flight steps of kGlideStep seconds.
@@ -26,13 +26,10 @@ class Anim_Special_Quenna : public CutinAnimation {
   void startAnimation(Callback callback, double px);
 
  protected:
-  void hook(int id) override;
+  void takeOver() override;
+  bool handBack() override;
 
  private:
-  void takeOver();
-  void handBack();
-
-  GameManager& gm;
   double px = 0;
 };
 

@@ -10,37 +10,32 @@ using namespace cutin;
 using enum Prop;
 
 namespace {
-enum Hook { kHold, kStartGlide, kHandBackFlight };
+enum Hook { kStartGlide };
 }  // namespace
 
-Anim_Special_Vessa::Anim_Special_Vessa(GameManager& gm) : CutinAnimation(table(), Services::of(gm)) {}
+Anim_Special_Vessa::Anim_Special_Vessa(GameManager& gm) : TakeoverCutin(gm, table()) {}
 
-void Anim_Special_Vessa::startAnimation(GameManager& g, Callback callback, double p) {
-  gm = &g;
+void Anim_Special_Vessa::startAnimation(Callback callback, double p) {
   px = p;
-  CutinAnimation::startAnimation(std::move(callback));
+  startTakeover(std::move(callback));
 }
 
-void Anim_Special_Vessa::hook(int id) {
-  switch (id) {
-    case kHold:
-      // The owner stills the flight right after: this is the velocity of the hit.
-      gm->vpush();
-      gm->setPY(kHangHeight);
-      break;
-    case kStartGlide:
-      // Computed for the steps still to come, so the glide ends at the same
-      // point wherever the hit was.
-      gm->setVX(((px - gm->getPX()) * kUnitsPerMetre + kGlideEnd) / kGlideSteps / kUnitsPerMetre /
-                kGlideStep);
-      gm->setVY(0);
-      gm->nogravity = true;
-      break;
-    case kHandBackFlight:
-      gm->nogravity = false;
-      gm->vpop();
-      break;
-  }
+// The owner stills the flight right after: this is the velocity of the hit.
+void Anim_Special_Vessa::takeOver() {
+  gm.vpush();
+  gm.setPY(kHangHeight);
+}
+
+// Computed for the steps still to come, so the glide ends at the same point
+// wherever the hit was.
+void Anim_Special_Vessa::ownHook(int id) {
+  if (id == kStartGlide)
+    gm.glide(((px - gm.getPX()) * kUnitsPerMetre + kGlideEnd) / kGlideSteps / kUnitsPerMetre / kGlideStep);
+}
+
+bool Anim_Special_Vessa::handBack() {
+  gm.vpop();
+  return true;
 }
 
 const CutinScript& Anim_Special_Vessa::table() {
@@ -65,7 +60,7 @@ const CutinScript& Anim_Special_Vessa::table() {
     // clang-format on
     s.rules = {
         showSelf(atStart()),
-        cutin::hook(atStart(), kHold),
+        takeOverFlight(atStart()),
 
         // move_zubaaan
         show(at(1), "zubaaan"),
@@ -159,7 +154,7 @@ const CutinScript& Anim_Special_Vessa::table() {
         sound(at(80), &SoundManager::playExplosion1),
         shake(at(80), 30),
         sound(at(91), &SoundManager::playExplosion2),
-        cutin::hook(at(kHandBack), kHandBackFlight),
+        handBackFlight(at(kHandBack)),
     };
     s.lastFrame = kLastFrame;
     s.callsBack = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skyhop/screens/parts/animations/CutinAnimation.h"
+#include "skyhop/screens/parts/animations/TakeoverCutin.h"
 
 namespace skyhop {
 
@@ -9,7 +9,7 @@ namespace skyhop {
 // explosions send the flier on. The flier stays in view: it hangs at a
 // fixed height, glides from frame 65 to a point just ahead of her and is
 // handed back at frame 109.
-class Anim_Special_Vessa : public CutinAnimation {
+class Anim_Special_Vessa : public TakeoverCutin {
  public:
   static constexpr int kGlide = 64, kHandBack = 109, kLastFrame = 128;
   // The flier hangs 100 units up from the start, and glides to 275 units
@@ -21,13 +21,14 @@ class Anim_Special_Vessa : public CutinAnimation {
   static const cutin::CutinScript& table();
 
   // `px`: the owner's position on the course, in metres.
-  void startAnimation(GameManager& gm, Callback callback, double px);
+  void startAnimation(Callback callback, double px);
 
  protected:
-  void hook(int id) override;
+  void takeOver() override;
+  bool handBack() override;
+  void ownHook(int id) override;
 
  private:
-  GameManager* gm = nullptr;
   double px = 0;
 };
 

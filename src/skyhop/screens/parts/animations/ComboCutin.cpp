@@ -15,7 +15,7 @@ using enum Prop;
 
 namespace {
 
-enum Hook { kHideFlier, kOpening, kTakeOverFlight, kHandBackFlight };
+enum Hook { kOpening };
 
 constexpr double kLoopRadius = 79.056942, kLoopPhase = 1.249046, kFullTurn = 6.283185;
 
@@ -46,7 +46,7 @@ CutinScript comboScript(const ComboMember& m) {
   // clang-format on
   s.rules = {
       showSelf(atStart()),
-      hook(atStart(), kHideFlier),
+      TakeoverCutin::hideFlier(atStart()),
   };
 
   const double hop = m.hopStep, height = m.hopHeight;
@@ -95,14 +95,14 @@ CutinScript comboScript(const ComboMember& m) {
                   [=](int k) { return -300 + (k - 34.0) * (k - 34.0) / (fall * fall) * 300; }),
 
              // The takeover: the picture jumps and drifts up and right.
-             hook(at(ComboCutin::kTakeOver), kTakeOverFlight),
+             TakeoverCutin::takeOverFlight(at(ComboCutin::kTakeOver)),
              add(at(ComboCutin::kTakeOver), "morv", X, 20),
              add(at(ComboCutin::kTakeOver), "morv", Y, -20),
              setDrift(at(ComboCutin::kTakeOver), X, m.glideDrift),
              setDrift(at(ComboCutin::kTakeOver), Y, -1.764706),
              setDrift(at(ComboCutin::kTakeOver), Rotation, 3),
 
-             hook(at(ComboCutin::kHandBack), kHandBackFlight),
+             TakeoverCutin::handBackFlight(at(ComboCutin::kHandBack)),
              hide(at(ComboCutin::kHandBack), "morv"),
 
              // Hidden after the hand-back, it still moves.
@@ -152,32 +152,17 @@ CutinScript comboScript(const ComboMember& m) {
 }  // namespace cutin
 
 ComboCutin::ComboCutin(GameManager& gm, const CutinScript& script, const ComboMember& member)
-    : CutinAnimation(script, Services::of(gm)), gm(gm), member(member) {}
+    : TakeoverCutin(gm, script), member(member) {}
 
 void ComboCutin::startAnimation(Callback callback, double p, double pw, double an) {
   px = p;
   power = pw;
   angle = an;
-  // Held from the hit to the hand-back.
-  ++gm.flightHolds;
-  CutinAnimation::startAnimation(std::move(callback));
+  startTakeover(std::move(callback));
 }
 
-void ComboCutin::hook(int id) {
-  switch (id) {
-    case kHideFlier:
-      gm.characters->hideMorv();
-      break;
-    case kOpening:
-      opening();
-      break;
-    case kTakeOverFlight:
-      takeOver();
-      break;
-    case kHandBackFlight:
-      handBack();
-      break;
-  }
+void ComboCutin::ownHook(int id) {
+  if (id == kOpening) opening();
 }
 
 // The picture takes the flier's place and heads in 24 frames for a point
@@ -193,21 +178,17 @@ void ComboCutin::opening() {
 // Sixteen of the seventeen planned steps run before the hand-back.
 void ComboCutin::takeOver() {
   gm.slowDown(30, 0.002);
-  gm.setVX((px + kGlideAhead - gm.getPX()) / kGlideTime);
-  gm.setVY(0);
+  gm.glide((px + kGlideAhead - gm.getPX()) / kGlideTime);
   gm.setPY(kLiftTo);
-  gm.nogravity = true;
 }
 
 // The velocity held when the partner's special began, plus this boost; the
 // slow motion of the takeover runs on. The spin goes on from the picture.
-void ComboCutin::handBack() {
+bool ComboCutin::handBack() {
   gm.vpop();
   gm.boost(power, angle);
-  gm.nogravity = false;
-  gm.characters->showMorv();
   gm.rot = wholeDegrees("morv");
-  --gm.flightHolds;
+  return true;
 }
 
 }  // namespace skyhop

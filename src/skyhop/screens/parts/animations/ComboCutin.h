@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skyhop/screens/parts/animations/CutinAnimation.h"
+#include "skyhop/screens/parts/animations/TakeoverCutin.h"
 
 namespace skyhop {
 
@@ -35,7 +35,7 @@ double loopY(double t);
 // as a spinning picture, lifted at frame 27 to glide in slow motion to a
 // point ahead of the owner, and handed back at frame 43 with the velocity
 // held when the partner's special began plus the owner's boost.
-class ComboCutin : public CutinAnimation {
+class ComboCutin : public TakeoverCutin {
  public:
   static constexpr int kTakeOver = 27, kHandBack = 43, kLastFrame = 61;
   // The glide: to kGlideAhead metres beyond the owner at kLiftTo metres,
@@ -48,14 +48,13 @@ class ComboCutin : public CutinAnimation {
 
  protected:
   ComboCutin(GameManager& gm, const cutin::CutinScript& script, const cutin::ComboMember& member);
-  void hook(int id) override;
+  void takeOver() override;
+  bool handBack() override;
+  void ownHook(int id) override;
 
  private:
   void opening();
-  void takeOver();
-  void handBack();
 
-  GameManager& gm;
   const cutin::ComboMember& member;
   double px = 0, power = 0, angle = 0;
 };

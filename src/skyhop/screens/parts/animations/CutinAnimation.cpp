@@ -289,6 +289,7 @@ void CutinAnimation::finish() {
 void CutinAnimation::stop() {
   count = 0;
   ef_.disconnect();
+  stopped();
 }
 
 void CutinAnimation::endAnimation() {

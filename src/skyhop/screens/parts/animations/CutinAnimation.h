@@ -67,6 +67,9 @@ class CutinAnimation : public engine::Node {
   virtual bool held() const { return false; }
   // Runs in each step before the counter advances.
   virtual void beforeCount() {}
+  // Runs whenever a play ends: at its last frame, cut short by a new start,
+  // or taken down with the world.
+  virtual void stopped() {}
 
   // Chooses the texture of an element for the coming builds.
   void setKey(std::string_view element, std::string_view key);

@@ -2,17 +2,12 @@
 
 #include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
-#include "skyhop/screens/parts/CharacterController.h"
 #include "skyhop/utils/SoundManager.h"
 
 namespace skyhop {
 
 using namespace cutin;
 using enum Prop;
-
-namespace {
-enum Hook { kHideFlier, kTakeOverFlight, kHandBackFlight };
-}  // namespace
 
 namespace cutin {
 
@@ -44,29 +39,30 @@ CutinScript pairSpecialScript(const PairSpecialMember& m, const PairSpecialLook&
 
   s.rules = {showSelf(atStart())};
   if (m.hidesFlierAtStart) {
-    s.rules.push_back(hook(atStart(), kHideFlier));
+    s.rules.push_back(TakeoverCutin::hideFlier(atStart()));
     s.rules.push_back(show(atStart(), "morv"));
   }
 
-  // move_figs: tested before the counter advances.
-  append(s.rules, early({
-                      hook(at(1), kTakeOverFlight),
-                      show(at(1), "figure"),
-                      show(at(1), "morv"),
-                  }));
+  // The figures, the takeover and the picture test the counter before it
+  // advances.
+  std::vector<Rule> takeover = {TakeoverCutin::takeOverFlight(at(1))};
+  if (!m.hidesFlierAtStart) takeover.push_back(TakeoverCutin::hideFlier(at(1)));
+  takeover.push_back(show(at(1), "figure"));
+  takeover.push_back(show(at(1), "morv"));
+  append(s.rules, early(std::move(takeover)));
   for (Rule& r : figureRows) r.early = true;
   for (Rule& r : pictureRows) r.early = true;
   append(s.rules, std::move(figureRows));
   append(s.rules, std::move(pictureRows));
   append(s.rules, early({
-                      hook(at(m.handBack), kHandBackFlight),
+                      TakeoverCutin::handBackFlight(at(m.handBack)),
                       hide(at(m.handBack), "morv"),
                       // It stands still from the hand-back on.
                       drift(frames(1, m.handBack - 1), "morv"),
                   }));
 
   append(s.rules, {
-                      // move_yellow: three bursts, then the first one once more to the end.
+                      // The splashes: three bursts, then the first one once more to the end.
                       show(at(3), "splash1"),
                       track("splash1", Scale, {{3, 0.2}, {10, 1.3}, jumpTo(28, 0.2), {35, 0.9}}),
                       hide(at(14), "splash1"),
@@ -110,27 +106,11 @@ CutinScript pairSpecialScript(const PairSpecialMember& m, const PairSpecialLook&
 
 PairSpecialCutin::PairSpecialCutin(GameManager& gm, const CutinScript& script,
                                    const PairSpecialMember& member)
-    : CutinAnimation(script, Services::of(gm)), gm(gm), member(member) {}
+    : TakeoverCutin(gm, script), member(member) {}
 
 void PairSpecialCutin::startAnimation(Callback callback, double p) {
   px = p;
-  // Held from the hit to the hand-back.
-  ++gm.flightHolds;
-  CutinAnimation::startAnimation(std::move(callback));
-}
-
-void PairSpecialCutin::hook(int id) {
-  switch (id) {
-    case kHideFlier:
-      gm.characters->hideMorv();
-      break;
-    case kTakeOverFlight:
-      takeOver();
-      break;
-    case kHandBackFlight:
-      handBack();
-      break;
-  }
+  startTakeover(std::move(callback));
 }
 
 // The flight has stood still since the hit, so the velocity held is the one
@@ -138,13 +118,10 @@ void PairSpecialCutin::hook(int id) {
 // height of the hit; the picture starts where it is.
 void PairSpecialCutin::takeOver() {
   gm.vpush();
-  if (!member.hidesFlierAtStart) gm.characters->hideMorv();
   if (member.raisesCombo) gm.combo = true;
   gm.slowDown(100, kGlideStep);
-  gm.setVX(((px - gm.getPX()) * kUnitsPerMetre + member.glideAhead) / member.glideSteps / kUnitsPerMetre /
+  gm.glide(((px - gm.getPX()) * kUnitsPerMetre + member.glideAhead) / member.glideSteps / kUnitsPerMetre /
            kGlideStep);
-  gm.setVY(0);
-  gm.nogravity = true;
   placeOnFlier("morv", gm, px);
   dx = (member.pictureX - element("morv")->x) / member.pictureXFrames;
   dy = (gm.getPY() * kUnitsPerMetre - member.pictureRise) / member.pictureRiseFrames;
@@ -152,15 +129,13 @@ void PairSpecialCutin::takeOver() {
 }
 
 // The flier comes back where the picture is, heading for the partner.
-void PairSpecialCutin::handBack() {
-  if (member.gravityBack) gm.nogravity = false;
+bool PairSpecialCutin::handBack() {
   gm.setVX(kHandBackVX);
   gm.setVY(member.handBackVY);
   gm.slowDown2(20, 1);
   gm.setPY(-element("morv")->y / kUnitsPerMetre);
   gm.rot = wholeDegrees("morv") + member.rotExtra;
-  gm.characters->showMorv();
-  --gm.flightHolds;
+  return member.gravityBack;
 }
 
 }  // namespace skyhop

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "skyhop/screens/parts/animations/CutinAnimation.h"
+#include "skyhop/screens/parts/animations/TakeoverCutin.h"
 
 namespace skyhop {
 
@@ -53,23 +53,22 @@ CutinScript pairSpecialScript(const PairSpecialMember& member, const PairSpecial
 // partner's combo, lets the hidden flier glide without gravity to a point
 // ahead of the owner while a spinning picture of it is carried along, and
 // hands the flight back where the picture is, at 30 m/s towards the partner.
-class PairSpecialCutin : public CutinAnimation {
+class PairSpecialCutin : public TakeoverCutin {
  public:
   static constexpr double kGlideStep = 0.01;
   static constexpr double kHandBackVX = 30;
 
   // `px`: the owner's course position.
   void startAnimation(Callback callback, double px);
+  // Else the owner raises the combo as the special starts.
+  bool raisesCombo() const { return member.raisesCombo; }
 
  protected:
   PairSpecialCutin(GameManager& gm, const cutin::CutinScript& script, const cutin::PairSpecialMember& member);
-  void hook(int id) override;
+  void takeOver() override;
+  bool handBack() override;
 
  private:
-  void takeOver();
-  void handBack();
-
-  GameManager& gm;
   const cutin::PairSpecialMember& member;
   double px = 0;
 };

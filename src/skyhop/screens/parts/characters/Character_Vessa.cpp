@@ -48,7 +48,7 @@ void Character_Vessa::doCrash(double, double, double p, bool special) {
 void Character_Vessa::startSpecialCutIn(double p) {
   specialAnimation->visible = true;
   const auto played = [this] { crashMoviePlayed(); };
-  specialAnimation->startAnimation(gm, played, p);
+  specialAnimation->startAnimation(played, p);
 }
 
 void Character_Vessa::crashMoviePlayed() {
