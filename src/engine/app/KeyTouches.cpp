@@ -15,8 +15,13 @@ Node* KeyTouches::findNamed(Node& root, const std::string& name) {
 }
 
 std::optional<Point> KeyTouches::pointFor(const KeyTouch& b, Stage& stage) {
-  if (b.point) return b.point;
-  Node* target = findNamed(stage, b.target);
+  for (const std::string& target : b.targets)
+    if (auto p = centreOf(target, stage)) return p;
+  return b.point;
+}
+
+std::optional<Point> KeyTouches::centreOf(const std::string& name, Stage& stage) {
+  Node* target = findNamed(stage, name);
   if (!target) return std::nullopt;
   const Rect r = target->bounds(nullptr);
   if (r.empty()) return std::nullopt;

@@ -12,12 +12,13 @@ namespace engine {
 class Node;
 class Stage;
 
-// A key that stands in for the finger: at a fixed stage point, or at the
-// centre of the object with that name.
+// A key that stands in for the finger: at the centre of the first of the
+// named objects that a finger could press there, else at a fixed stage point
+// if there is one.
 struct KeyTouch {
   std::string key;  // a key name as in input scripts: "space", "p"
   std::optional<Point> point;
-  std::string target;
+  std::vector<std::string> targets;
 };
 
 // Keys that stand in for the finger. A key going down begins a touch and
@@ -43,6 +44,7 @@ class KeyTouches {
   enum class Holder { None, Pointer, Key };
 
   static std::optional<Point> pointFor(const KeyTouch& b, Stage& stage);
+  static std::optional<Point> centreOf(const std::string& target, Stage& stage);
 
   Holder holder_ = Holder::None;
   std::string heldKey_;

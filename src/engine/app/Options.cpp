@@ -133,7 +133,8 @@ std::optional<std::string> Options::adopt(const std::vector<std::string>& record
 
 std::string Options::keysHelp() {
   return "keys in the window:\n"
-         "  Space, Enter           touch (hold to charge the gauge, press for aerial hits and specials)\n"
+         "  Space, Enter           play on the title and results; in play a touch (hold to charge the\n"
+         "                         gauge, press for aerial hits and specials)\n"
          "  P, A                   the pause and again buttons\n"
          "  M                      mute or unmute all sound (remembered)\n"
          "  F11, Alt+Enter         fullscreen on or off (remembered)\n"

@@ -42,7 +42,7 @@ class KeyTouchesTest : public ::testing::Test {
   std::shared_ptr<Quad> button = make<Quad>(40, 30);  // centre (30, 35)
   std::shared_ptr<Quad> cover = make<Quad>(100, 100);
   const std::vector<KeyTouch> bindings = {
-      {"space", Point{300, 200}, {}}, {"return", Point{300, 200}, {}}, {"p", std::nullopt, "pause"}};
+      {"space", Point{300, 200}, {}}, {"return", Point{300, 200}, {}}, {"p", std::nullopt, {"pause"}}};
   KeyTouches keys;
 };
 
@@ -104,6 +104,28 @@ TEST_F(KeyTouchesTest, ButtonKeyPressesOnlyWhatAFingerWouldReach) {
   button->touchable = button->visible = true;
   cover->visible = false;
   EXPECT_EQ(run("0 key p down\n0 key p up\n"), Lines{}) << "no such button on the stage";
+}
+
+// A key with several targets presses the first one a finger could reach,
+// and falls back to its point when none can be reached.
+TEST_F(KeyTouchesTest, TheFirstReachableTargetTakesTheKey) {
+  auto play = make<Quad>(20, 20);  // centre (210, 110)
+  play->x = 200;
+  play->y = 100;
+  play->name = "play";
+  stage->addChild(play);
+  const std::vector<KeyTouch> keys = {{"space", Point{300, 200}, {"pause", "play"}}};
+  auto press = [&] {
+    std::istringstream in("0 key space down\n0 key space up\n");
+    std::vector<InputEvent> input = InputScript::parse(in, "case").events;
+    this->keys.translate(input, *stage, keys);
+    return input.empty() ? std::string() : formatInputEvent(input.front());
+  };
+  EXPECT_EQ(press(), "0 down 30 35") << "the first target";
+  button->visible = false;
+  EXPECT_EQ(press(), "0 down 210 110") << "the second, while the first is hidden";
+  play->touchable = false;
+  EXPECT_EQ(press(), "0 down 300 200") << "the point, when neither takes touches";
 }
 
 TEST(WindowKeys, TheWindowKeepsItsOwnKeys) {

@@ -31,13 +31,24 @@ void DesktopGame::frames(int n) {
   for (int i = 0; i < n; ++i) frame();
 }
 
-void DesktopGame::toGauge() {
-  engine::Node* play = engine::KeyTouches::findNamed(h.host.stage(), "play");
-  if (!play) throw std::runtime_error("no play button");
-  const engine::Rect r = play->bounds(nullptr);
+void DesktopGame::tap(const std::string& name) {
+  engine::Node* node = engine::KeyTouches::findNamed(h.host.stage(), name);
+  if (!node) throw std::runtime_error("no " + name + " on the stage");
+  const engine::Rect r = node->bounds(nullptr);
   const std::string at = std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
   frame({"down " + at});
   frame({"up " + at});
+}
+
+bool DesktopGame::showing(const std::string& name) {
+  engine::Node* node = engine::KeyTouches::findNamed(h.host.stage(), name);
+  for (engine::Node* n = node; n; n = n->parent())
+    if (!n->visible) return false;
+  return node != nullptr;
+}
+
+void DesktopGame::toGauge() {
+  tap("play");
   frames(5);
 }
 

@@ -22,6 +22,10 @@ class DesktopGame {
   // "down X Y"), without the frame number.
   void frame(const std::vector<std::string>& lines = {});
   void frames(int n);
+  // A touch down and up on the centre of the object of that name.
+  void tap(const std::string& name);
+  // The object of that name is on the stage and drawn: it and every parent visible.
+  bool showing(const std::string& name);
   // Up to the gauge: the title screen's play button pressed and let go.
   void toGauge();
   // Through the gauge to a flight in the air.

@@ -82,5 +82,42 @@ TEST(DesktopKeys, PauseAndAgainKeysPressTheirButtonsOnlyWhenEnabled) {
   }
 }
 
+// On the title and results screen Space and Enter are the play button; with
+// the how-to sheet open they close it first.
+TEST(DesktopKeys, SpaceAndEnterPressPlayOnTheTitleAndResults) {
+  for (const std::string key : {"space", "return", "keypad_enter"}) {
+    SCOPED_TRACE(key);
+    DesktopGame g;
+    ASSERT_TRUE(g.showing(DesktopKeys::kPlayButton));
+    g.press(key);
+    EXPECT_FALSE(g.showing(DesktopKeys::kPlayButton)) << "first start: the game starts";
+    EXPECT_TRUE(g.game().worldBuilt());
+    EXPECT_EQ(g.events("launch"), 0) << "the same press is no touch on the gauge";
+
+    g.frame({"key space down"});
+    g.frames(8);
+    g.frame({"key space up"});
+    g.frames(60);
+    ASSERT_TRUE(g.game().launched());
+    g.game().gameOver();
+    g.frames(40);  // the results come a second later
+    ASSERT_TRUE(g.showing(DesktopKeys::kPlayButton));
+    g.press(key);
+    EXPECT_EQ(g.events("reset"), 1) << "results: play again";
+    EXPECT_FALSE(g.game().launched()) << "a fresh world at the gauge";
+  }
+}
+
+TEST(DesktopKeys, SpaceClosesTheHowtoSheetBeforeItPlays) {
+  DesktopGame g;
+  g.tap("howto");
+  ASSERT_TRUE(g.showing(DesktopKeys::kHowtoSheet));
+  g.press("space");
+  EXPECT_FALSE(g.showing(DesktopKeys::kHowtoSheet));
+  EXPECT_TRUE(g.showing(DesktopKeys::kPlayButton)) << "closing the sheet is all that press does";
+  g.press("space");
+  EXPECT_FALSE(g.showing(DesktopKeys::kPlayButton));
+}
+
 }  // namespace
 }  // namespace skyhop::test
