@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class SoftwareQuadGrid;
+
 // Collects textured quads and draws each run that shares one SDL_Texture with
 // a single SDL_RenderGeometry call. The buffers only ever grow, so a warm
 // frame allocates nothing.
@@ -23,9 +25,20 @@ class QuadBatch {
   void flush();
 
  private:
+  // The software renderer's triangles must stay small for the texture they
+  // sample (see SoftwareQuadGrid); quads off the target are dropped.
+  void addSoftware(const Matrix& m, const SDL_FRect& local, const SDL_FRect& uv, SDL_Color color);
+  void pushCell(const SoftwareQuadGrid& grid, const Rect& texels, double s0, double t0, double s1, double t1,
+                SDL_Color color);
+  void push(const Point (&corners)[4], const float (&us)[4], const float (&vs)[4], SDL_Color color);
+  // The part of the target that can show anything: the clip rectangle when
+  // one is set.
+  Rect target() const;
+
   SDL_Renderer* renderer_;
   RenderStats& stats_;
   SDL_Texture* texture_ = nullptr;
+  int textureW_ = 1, textureH_ = 1;  // texture_'s size, for the software path
   // SDL's software renderer turns upright quads into rectangle copies with
   // rounded edges, which opens one-pixel seams between tiles that touch.
   bool software_ = false;

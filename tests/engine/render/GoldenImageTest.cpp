@@ -21,17 +21,15 @@ constexpr int kAllowedPixels = 200;
 
 // The demo scene, 1.25 times magnified and letterboxed, against the image in
 // golden/. Set SKYHOP_UPDATE_GOLDEN=1 to write a new one after a deliberate
-// change, and look at it before keeping it.
+// change (the run then compares it with itself), and look at it before
+// keeping it.
 TEST(GoldenImage, DemoSceneMatches) {
   auto stage = demo::buildDemoScene();
   stage->setViewport({17, 0, 875, 500});
   HeadlessRenderer headless(kWidth, kHeight);
   headless.render(*stage);
   const std::string golden = std::string(SKYHOP_RENDER_GOLDEN_DIR) + "/demo_scene.png";
-  if (std::getenv("SKYHOP_UPDATE_GOLDEN")) {
-    headless.saveScreenshot(golden);
-    GTEST_SKIP() << "wrote " << golden;
-  }
+  if (std::getenv("SKYHOP_UPDATE_GOLDEN")) headless.saveScreenshot(golden);
   SurfacePtr loaded(IMG_Load(golden.c_str()));
   ASSERT_TRUE(loaded) << "cannot read " << golden << ": " << IMG_GetError();
   SurfacePtr expected(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA8888, 0));

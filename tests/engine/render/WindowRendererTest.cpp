@@ -1,13 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "engine/render/WindowRenderer.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
+#include "OffscreenWindow.h"
 #include "RenderTestSupport.h"
 #include "engine/core/Stage.h"
 #include "engine/display/Image.h"
@@ -16,6 +9,8 @@
 
 namespace engine {
 namespace {
+
+using test::OffscreenWindow;
 
 // Flat areas of blended colour: translucent rectangles, a translucent tinted
 // picture inside a translucent parent, and a shrunk striped picture.
@@ -48,45 +43,21 @@ std::shared_ptr<Stage> blendScene() {
 // The OpenGL path blends premultiplied colours, the software one straight
 // colours: both must give the same picture.
 TEST(WindowRenderer, AcceleratedMatchesSoftware) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Mesa keeps a few blocks past its unloading, which would read as leaks;
-  // memory errors are still caught.
-  __lsan::ScopedDisabler driverAllocations;
-#endif
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
-  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 350, 200, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  if (!window) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    GTEST_SKIP() << "no window: " << SDL_GetError();
-  }
   auto stage = blendScene();
-  {
-    auto gpu = createWindowRenderer(window);
-    if (gpu->alphaMode() != AlphaMode::Premultiplied) {
-      gpu.reset();
-      SDL_DestroyWindow(window);
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      GTEST_SKIP() << "no accelerated renderer here";
-    }
-    gpu->render(*stage);
-    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, 350, 200, 32, SDL_PIXELFORMAT_RGBA8888));
-    ASSERT_EQ(SDL_RenderReadPixels(gpu->sdl(), nullptr, SDL_PIXELFORMAT_RGBA8888, shot->pixels, shot->pitch),
-              0);
+  OffscreenWindow window(350, 200);
+  ASSERT_EQ(window.renderer().alphaMode(), AlphaMode::Premultiplied) << window.renderer().driverName();
+  SurfacePtr shot = window.take(*stage);
 
-    HeadlessRenderer cpu(350, 200);
-    cpu.render(*stage);
-    SDL_Surface* soft = cpu.pixels();
-    const SDL_Point probes[] = {{50, 50}, {150, 150}, {170, 50}, {270, 30}};
-    for (const SDL_Point& p : probes) {
-      const test::Rgb g = test::pixelAt(shot.get(), p.x, p.y), s = test::pixelAt(soft, p.x, p.y);
-      EXPECT_NEAR(g.r, s.r, 4) << p.x << "," << p.y;
-      EXPECT_NEAR(g.g, s.g, 4) << p.x << "," << p.y;
-      EXPECT_NEAR(g.b, s.b, 4) << p.x << "," << p.y;
-    }
+  HeadlessRenderer cpu(350, 200);
+  cpu.render(*stage);
+  SDL_Surface* soft = cpu.pixels();
+  const SDL_Point probes[] = {{50, 50}, {150, 150}, {170, 50}, {270, 30}};
+  for (const SDL_Point& p : probes) {
+    const test::Rgb g = test::pixelAt(shot.get(), p.x, p.y), s = test::pixelAt(soft, p.x, p.y);
+    EXPECT_NEAR(g.r, s.r, 4) << p.x << "," << p.y;
+    EXPECT_NEAR(g.g, s.g, 4) << p.x << "," << p.y;
+    EXPECT_NEAR(g.b, s.b, 4) << p.x << "," << p.y;
   }
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
