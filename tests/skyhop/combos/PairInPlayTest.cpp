@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,33 +168,68 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"DovaThenHalde", false, 25, 60, {"Dova:prompt", "Dova:special", "Halde:combo"}}),
     [](const auto& i) { return i.param.name; });
 
-// Pictures of the four cut-ins in play, on the baked art, for looking at:
-// only when SKYHOP_COMBO_SHOTS names a folder.
+// Draws the stage with and without `cutin`: the pixels it changes must lie
+// within its bounds (and some must change), all others stay as they are.
+void expectDrawnWithinItsBounds(engine::HeadlessRenderer& renderer, const engine::Stage& stage,
+                                CutinAnimation& cutin) {
+  const auto pixels = [&] {
+    renderer.render(stage);
+    const SDL_Surface* s = renderer.pixels();
+    const auto* p = static_cast<const uint32_t*>(s->pixels);
+    return std::vector<uint32_t>(p, p + s->h * s->pitch / 4);
+  };
+  const std::vector<uint32_t> with = pixels();
+  cutin.visible = false;
+  const std::vector<uint32_t> without = pixels();
+  cutin.visible = true;
+  const SDL_Surface* s = renderer.pixels();
+  const engine::Rect b = cutin.bounds(&stage);
+  const engine::Rect& v = stage.viewport();
+  const double k = v.width / engine::Stage::kWidth;
+  // A pixel of slack for rounding at the edges.
+  const double x0 = v.x + b.x * k - 1, y0 = v.y + b.y * k - 1, x1 = v.x + b.right() * k + 1,
+               y1 = v.y + b.bottom() * k + 1;
+  int inside = 0, outside = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const size_t i = static_cast<size_t>(y) * s->pitch / 4 + x;
+      if (with[i] == without[i]) continue;
+      const bool within = x >= x0 && x < x1 && y >= y0 && y < y1;
+      (within ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 100);
+  EXPECT_EQ(outside, 0);
+}
+
+// The four cut-ins in play, drawn by the software renderer on the baked art
+// at frames of their opening, middle and end: every one is reached, and each
+// shows the cut-in where the display tree puts it.
 TEST(PairPictures, TakenMidPlay) {
-  const char* dir = std::getenv("SKYHOP_COMBO_SHOTS");
-  if (!dir) GTEST_SKIP() << "SKYHOP_COMBO_SHOTS is not set";
-  std::filesystem::create_directories(dir);
   for (bool haldeFirst : {true, false}) {
     Harness h(harnessName() + (haldeFirst ? "_halde" : "_dova"), 1, false, 160, SKYHOP_COMBO_ART_DIR);
     PairFlight flight(h, haldeFirst);
     engine::HeadlessRenderer renderer(700, 400);
-    const std::string specialName = haldeFirst ? "special_halde" : "special_dova";
-    const std::string comboName = haldeFirst ? "combo_dova" : "combo_halde";
-    const std::map<int, std::string> specialShots = {{8, "_08"}, {20, "_20"}, {30, "_30"}};
-    const std::map<int, std::string> comboShots = {{10, "_10"}, {22, "_22"}, {34, "_34"}};
+    const std::set<int> specialShots = {8, 20, 30}, comboShots = {10, 22, 34};
+    std::set<std::string> taken;
     int lastSpecial = -1, lastCombo = -1;
     flight.run([&] {
       const int s = flight.special().playing() ? flight.special().frameCount() : -1;
       const int c = flight.combo().playing() ? flight.combo().frameCount() : -1;
-      std::string file;
-      if (s != lastSpecial && specialShots.count(s)) file = specialName + specialShots.at(s);
-      if (c != lastCombo && comboShots.count(c)) file = comboName + comboShots.at(c);
+      if (s != lastSpecial && specialShots.count(s)) {
+        SCOPED_TRACE("special frame " + std::to_string(s));
+        expectDrawnWithinItsBounds(renderer, h.host.stage(), flight.special());
+        taken.insert("special " + std::to_string(s));
+      }
+      if (c != lastCombo && comboShots.count(c)) {
+        SCOPED_TRACE("combo frame " + std::to_string(c));
+        expectDrawnWithinItsBounds(renderer, h.host.stage(), flight.combo());
+        taken.insert("combo " + std::to_string(c));
+      }
       lastSpecial = s;
       lastCombo = c;
-      if (file.empty()) return;
-      renderer.render(h.host.stage());
-      renderer.saveScreenshot((std::filesystem::path(dir) / (file + ".png")).string());
     });
+    EXPECT_EQ(taken.size(), specialShots.size() + comboShots.size())
+        << (haldeFirst ? "Halde first" : "Dova first");
   }
 }
 
