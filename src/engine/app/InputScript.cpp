@@ -9,6 +9,7 @@
 
 #include "engine/core/DecimalText.h"
 #include "engine/core/Json.h"
+#include "engine/core/QuotedText.h"
 
 namespace engine {
 
@@ -28,25 +29,6 @@ bool parseInt(const std::string& s, T& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-// A short, printable piece of the line: enough to find it, never a flood of
-// bytes nor a control byte for the terminal.
-std::string quoteLine(std::string_view line) {
-  constexpr std::size_t kShown = 40;
-  std::string out = "'";
-  for (unsigned char c : line.substr(0, kShown)) {
-    if (c < 0x20 || c >= 0x7F) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += line.size() > kShown ? "'..." : "'";
-  return out;
-}
-
 bool parseCoord(const std::string& s, double& out) {
   return decimal::readWhole(s, out) && std::isfinite(out);
 }
@@ -64,7 +46,7 @@ InputScript InputScript::parse(std::istream& in, const std::string& source) {
     const auto w = words(line);
     if (w.empty() || w[0][0] == '#') continue;
     auto fail = [&](const std::string& why) {
-      throw InputError(source + ":" + std::to_string(lineNo) + ": " + why + ": " + quoteLine(line));
+      throw InputError(source + ":" + std::to_string(lineNo) + ": " + why + ": " + quotedExcerpt(line));
     };
     if (w[0] == "seed") {
       uint64_t s = 0;
@@ -103,7 +85,7 @@ InputScript InputScript::parse(std::istream& in, const std::string& source) {
       if (w.size() != 3 || !parseInt(w[2], e.clockMs) || e.clockMs < 0) fail("expected 'FRAME clock MS'");
       script.hasClock = true;
     } else {
-      fail("unknown event '" + kind + "'");
+      fail("unknown event " + quotedExcerpt(kind));
     }
     script.events.push_back(e);
   }

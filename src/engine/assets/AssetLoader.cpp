@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/assets/PngHeader.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -64,6 +66,7 @@ void AssetLoader::report(double fraction) {
 }
 
 void AssetLoader::loadPage(const PendingPage& pending) {
+    PngHeader::read(root_ / pending.file, pending.file);
     SDL_Surface* raw = IMG_Load((root_ / pending.file).string().c_str());
     if (!raw) throw AssetError(pending.file + ": cannot load: " + IMG_GetError());
     // One pixel format for every page, whatever the file held.
@@ -86,7 +89,7 @@ void AssetLoader::loadPage(const PendingPage& pending) {
         add(fs::path(pending.file).filename().string(), {0, 0, rgba->w, rgba->h}, 1.0);
     } else {
         for (const auto& r : pending.regions) {
-            if (r.x + r.w > rgba->w || r.y + r.h > rgba->h)
+            if (!r.fitsIn(rgba->w, rgba->h))
                 throw AssetError(pending.mapFile + ":" + std::to_string(r.line) + ": texture '" + r.name +
                                  "' lies outside " + pending.file + " (" + std::to_string(rgba->w) + "x" +
                                  std::to_string(rgba->h) + ")");

@@ -1,10 +1,10 @@
-#include "engine/assets/AssetLoader.h"
-
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "engine/assets/AssetLoader.h"
 
 namespace engine {
 namespace {
@@ -12,143 +12,166 @@ namespace {
 namespace fs = std::filesystem;
 
 class AssetLoaderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) /
-                ("assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "lib/atlas");
-        fs::create_directories(root_ / "lib/plain");
-    }
-    void TearDown() override { fs::remove_all(root_); }
+ protected:
+  void SetUp() override {
+    root_ = fs::path(::testing::TempDir()) /
+            ("assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "lib/atlas");
+    fs::create_directories(root_ / "lib/plain");
+  }
+  void TearDown() override { fs::remove_all(root_); }
 
-    void png(const std::string& rel, int w, int h) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(s, nullptr);
-        ASSERT_EQ(IMG_SavePNG(s, (root_ / rel).string().c_str()), 0);
-        SDL_FreeSurface(s);
-    }
-    void text(const std::string& rel, const std::string& content) { std::ofstream(root_ / rel) << content; }
+  void png(const std::string& rel, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(IMG_SavePNG(s, (root_ / rel).string().c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  void text(const std::string& rel, const std::string& content) { std::ofstream(root_ / rel) << content; }
 
-    // Two atlas pages and one plain picture: three pages in all.
-    void goodFolders() {
-        png("lib/atlas/page0.png", 64, 32);
-        png("lib/atlas/page1.png", 16, 16);
-        text("lib/atlas/atlas.map",
-             "page page0.png\npage page1.png\n"
-             "tex a.png 0 2 2 20 10 2\ntex howto_high 0 30 2 30 28 1.5\ntex b.png 1 0 0 16 16 4\n");
-        png("lib/plain/c.png", 7, 5);
-    }
+  // Two atlas pages and one plain picture: three pages in all.
+  void goodFolders() {
+    png("lib/atlas/page0.png", 64, 32);
+    png("lib/atlas/page1.png", 16, 16);
+    text("lib/atlas/atlas.map",
+         "page page0.png\npage page1.png\n"
+         "tex a.png 0 2 2 20 10 2\ntex howto_high 0 30 2 30 28 1.5\ntex b.png 1 0 0 16 16 4\n");
+    png("lib/plain/c.png", 7, 5);
+  }
 
-    // Runs the queue as the app does, one step between frames.
-    std::vector<double> loadAll(AssetLoader& loader) {
-        std::vector<double> reports;
-        loader.loadQueue([&](double f) { reports.push_back(f); });
-        for (int guard = 0; loader.step() && guard < 100; ++guard) {
-        }
-        return reports;
+  // Runs the queue as the app does, one step between frames.
+  std::vector<double> loadAll(AssetLoader& loader) {
+    std::vector<double> reports;
+    loader.loadQueue([&](double f) { reports.push_back(f); });
+    for (int guard = 0; loader.step() && guard < 100; ++guard) {
     }
+    return reports;
+  }
 
-    std::string failure(AssetLoader& loader) {
-        try {
-            loadAll(loader);
-        } catch (const AssetError& err) {
-            return err.what();
-        }
-        return "(no error)";
+  std::string failure(AssetLoader& loader) {
+    try {
+      loadAll(loader);
+    } catch (const AssetError& err) {
+      return err.what();
     }
+    return "(no error)";
+  }
 
-    fs::path root_;
+  fs::path root_;
 };
 
 TEST_F(AssetLoaderTest, LoadsAtlasAndPlainFoldersOnePagePerStep) {
-    goodFolders();
-    AssetLoader loader(root_);
-    loader.setLogging(true);
-    loader.enqueue("lib/atlas");
-    loader.enqueue("lib/plain");
-    ::testing::internal::CaptureStderr();
-    const auto reports = loadAll(loader);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+  goodFolders();
+  AssetLoader loader(root_);
+  loader.setLogging(true);
+  loader.enqueue("lib/atlas");
+  loader.enqueue("lib/plain");
+  ::testing::internal::CaptureStderr();
+  const auto reports = loadAll(loader);
+  const std::string log = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(reports, (std::vector<double>{1.0 / 3, 2.0 / 3, 1.0}));
-    EXPECT_EQ(log,
-              "assets: loaded lib/atlas/page0.png (1/3)\n"
-              "assets: loaded lib/atlas/page1.png (2/3)\n"
-              "assets: loaded lib/plain/c.png (3/3)\n");
-    EXPECT_FALSE(loader.step());
-    EXPECT_EQ(reports.size(), 3u) << "no report after the end";
+  EXPECT_EQ(reports, (std::vector<double>{1.0 / 3, 2.0 / 3, 1.0}));
+  EXPECT_EQ(log,
+            "assets: loaded lib/atlas/page0.png (1/3)\n"
+            "assets: loaded lib/atlas/page1.png (2/3)\n"
+            "assets: loaded lib/plain/c.png (3/3)\n");
+  EXPECT_FALSE(loader.step());
+  EXPECT_EQ(reports.size(), 3u) << "no report after the end";
 
-    auto a = loader.texture("a.png"), h = loader.texture("howto_high"), c = loader.texture("c.png");
-    ASSERT_TRUE(a && h && c);
-    EXPECT_EQ(a->page, h->page);
-    EXPECT_NE(a->page, loader.texture("b.png")->page);
-    EXPECT_EQ(a->page->file, "lib/atlas/page0.png");
-    EXPECT_EQ(a->page->surface->w, 64);
-    EXPECT_EQ(std::tie(h->region.x, h->region.y, h->region.w, h->region.h), std::make_tuple(30, 2, 30, 28));
-    EXPECT_FLOAT_EQ(a->width, 10);
-    EXPECT_FLOAT_EQ(h->height, 28 / 1.5f);
-    EXPECT_FLOAT_EQ(c->width, 7);  // a plain picture is one pixel per unit
-    EXPECT_EQ(loader.names(), (std::vector<std::string>{"a.png", "b.png", "c.png", "howto_high"}));
-    EXPECT_EQ(loader.texture("howto_high.png"), nullptr);
+  auto a = loader.texture("a.png"), h = loader.texture("howto_high"), c = loader.texture("c.png");
+  ASSERT_TRUE(a && h && c);
+  EXPECT_EQ(a->page, h->page);
+  EXPECT_NE(a->page, loader.texture("b.png")->page);
+  EXPECT_EQ(a->page->file, "lib/atlas/page0.png");
+  EXPECT_EQ(a->page->surface->w, 64);
+  EXPECT_EQ(std::tie(h->region.x, h->region.y, h->region.w, h->region.h), std::make_tuple(30, 2, 30, 28));
+  EXPECT_FLOAT_EQ(a->width, 10);
+  EXPECT_FLOAT_EQ(h->height, 28 / 1.5f);
+  EXPECT_FLOAT_EQ(c->width, 7);  // a plain picture is one pixel per unit
+  EXPECT_EQ(loader.names(), (std::vector<std::string>{"a.png", "b.png", "c.png", "howto_high"}));
+  EXPECT_EQ(loader.texture("howto_high.png"), nullptr);
 }
 
 TEST_F(AssetLoaderTest, EmptyQueueReportsOneOnce) {
-    AssetLoader loader(root_);
-    EXPECT_EQ(loadAll(loader), std::vector<double>{1.0});
+  AssetLoader loader(root_);
+  EXPECT_EQ(loadAll(loader), std::vector<double>{1.0});
 }
 
 TEST_F(AssetLoaderTest, MissingPageNamesTheFile) {
-    goodFolders();
-    fs::remove(root_ / "lib/atlas/page1.png");
-    AssetLoader loader(root_);
-    loader.enqueue("lib/atlas");
-    EXPECT_NE(failure(loader).find("lib/atlas/page1.png"), std::string::npos);
+  goodFolders();
+  fs::remove(root_ / "lib/atlas/page1.png");
+  AssetLoader loader(root_);
+  loader.enqueue("lib/atlas");
+  EXPECT_NE(failure(loader).find("lib/atlas/page1.png"), std::string::npos);
 }
 
 TEST_F(AssetLoaderTest, UndecodablePictureNamesTheFile) {
-    text("lib/plain/broken.png", "not a png");
-    AssetLoader loader(root_);
-    loader.enqueue("lib/plain");
-    EXPECT_NE(failure(loader).find("lib/plain/broken.png"), std::string::npos);
+  text("lib/plain/broken.png", "not a png");
+  AssetLoader loader(root_);
+  loader.enqueue("lib/plain");
+  EXPECT_NE(failure(loader).find("lib/plain/broken.png"), std::string::npos);
 }
 
 TEST_F(AssetLoaderTest, GarbledMapLineNamesFileAndLine) {
-    goodFolders();
-    text("lib/atlas/atlas.map", "page page0.png\ntex a.png 0 2 2 20 10 2\ntex b.png 0 2 2 twenty 10 2\n");
-    AssetLoader loader(root_);
-    loader.enqueue("lib/atlas");
-    EXPECT_NE(failure(loader).find("lib/atlas/atlas.map:3:"), std::string::npos);
+  goodFolders();
+  text("lib/atlas/atlas.map", "page page0.png\ntex a.png 0 2 2 20 10 2\ntex b.png 0 2 2 twenty 10 2\n");
+  AssetLoader loader(root_);
+  loader.enqueue("lib/atlas");
+  EXPECT_NE(failure(loader).find("lib/atlas/atlas.map:3:"), std::string::npos);
 }
 
 TEST_F(AssetLoaderTest, RegionOutsideItsPageNamesMapLine) {
-    goodFolders();
-    text("lib/atlas/atlas.map", "page page0.png\ntex a.png 0 50 2 20 10 2\n");
-    AssetLoader loader(root_);
-    loader.enqueue("lib/atlas");
-    const std::string what = failure(loader);
-    EXPECT_NE(what.find("lib/atlas/atlas.map:2:"), std::string::npos) << what;
-    EXPECT_NE(what.find("page0.png"), std::string::npos) << what;
+  goodFolders();
+  text("lib/atlas/atlas.map", "page page0.png\ntex a.png 0 50 2 20 10 2\n");
+  AssetLoader loader(root_);
+  loader.enqueue("lib/atlas");
+  const std::string what = failure(loader);
+  EXPECT_NE(what.find("lib/atlas/atlas.map:2:"), std::string::npos) << what;
+  EXPECT_NE(what.find("page0.png"), std::string::npos) << what;
+}
+
+TEST_F(AssetLoaderTest, RegionAtTheEndOfTheNumbersIsOutside) {
+  goodFolders();
+  text("lib/atlas/atlas.map", "page page0.png\ntex a.png 0 2147483647 2 1 10 2\n");
+  AssetLoader loader(root_);
+  loader.enqueue("lib/atlas");
+  EXPECT_NE(failure(loader).find("lies outside"), std::string::npos);
+}
+
+// The header's claim is refused before the decoder reserves room for it.
+TEST_F(AssetLoaderTest, PictureTooLargeForItsHeaderIsRefusedUndecoded) {
+  png("lib/plain/huge.png", 4, 4);
+  std::fstream f(root_ / "lib/plain/huge.png", std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(16);
+  const char size[8] = {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30};  // 30000x30000
+  f.write(size, sizeof size);
+  f.close();
+  AssetLoader loader(root_);
+  loader.enqueue("lib/plain");
+  const std::string what = failure(loader);
+  EXPECT_NE(what.find("lib/plain/huge.png: cannot load: a picture of 30000x30000 pixels"), std::string::npos)
+      << what;
 }
 
 TEST_F(AssetLoaderTest, MissingFolderIsNamed) {
-    AssetLoader loader(root_);
-    loader.enqueue("lib/nowhere");
-    EXPECT_NE(failure(loader).find("lib/nowhere"), std::string::npos);
+  AssetLoader loader(root_);
+  loader.enqueue("lib/nowhere");
+  EXPECT_NE(failure(loader).find("lib/nowhere"), std::string::npos);
 }
 
 TEST_F(AssetLoaderTest, RequireListsEveryMissingName) {
-    goodFolders();
-    AssetLoader loader(root_);
-    loader.enqueue("lib/atlas");
-    loadAll(loader);
-    EXPECT_NO_THROW(loader.require({"a.png", "howto_high"}));
-    try {
-        loader.require({"a.png", "nope.png", "howto_high.png"});
-        FAIL();
-    } catch (const AssetError& err) {
-        EXPECT_NE(std::string(err.what()).find("nope.png, howto_high.png"), std::string::npos) << err.what();
-    }
+  goodFolders();
+  AssetLoader loader(root_);
+  loader.enqueue("lib/atlas");
+  loadAll(loader);
+  EXPECT_NO_THROW(loader.require({"a.png", "howto_high"}));
+  try {
+    loader.require({"a.png", "nope.png", "howto_high.png"});
+    FAIL();
+  } catch (const AssetError& err) {
+    EXPECT_NE(std::string(err.what()).find("nope.png, howto_high.png"), std::string::npos) << err.what();
+  }
 }
 
 }  // namespace
