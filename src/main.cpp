@@ -10,6 +10,7 @@
 #include "engine/app/App.h"
 #include "engine/core/DecimalText.h"
 #include "skyhop/Skyhop.h"
+#include "skyhop/Units.h"
 
 namespace {
 
@@ -41,6 +42,18 @@ std::optional<std::optional<DirectLaunch>> launchOption(const std::vector<std::s
   return launch;
 }
 
+// The game as the engine knows it.
+engine::AppDescription skyhopApp() {
+  engine::AppDescription app;
+  app.title = "Skyhop";
+  app.name = "skyhop";
+  app.dataFolder = "skyhop";
+  app.installFolder = "skyhop";
+  app.stage = skyhop::kStageSize;
+  app.defaultFont = "Arial Black";
+  return app;
+}
+
 constexpr const char* kBadLaunch = "--launch needs POWER:ANGLE with power 0-100 and angle 0-90";
 
 }  // namespace
@@ -66,7 +79,7 @@ int main(int argc, char** argv) {
     std::cerr << "skyhop: " << kBadLaunch << "\n";
     return 2;
   }
-  engine::App app(options);
+  engine::App app(skyhopApp(), options);
   app.analyticsProperty = settings::kAnalyticsProperty;
   return app.run([&](engine::App& a) {
     // A recording may bring its own launch.

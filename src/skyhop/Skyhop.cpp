@@ -8,6 +8,7 @@
 #include "engine/display/Image.h"
 #include "engine/services/Analytics.h"
 #include "skyhop/DesktopKeys.h"
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/ScreenManager.h"
 #include "skyhop/screens/Startling.h"
@@ -48,7 +49,7 @@ void Skyhop::ATS() {
   showStartUpPicture();
 
   engine::Stage& stage = host_.stage();
-  stage.setViewport({0, 0, engine::Stage::kWidth, engine::Stage::kHeight});
+  stage.setViewport({0, 0, kStageWidth, kStageHeight});
   startling_ = engine::make<Startling>();
   startling_->onAssetsReady = [this] {
     removeSplash();
@@ -83,8 +84,8 @@ void Skyhop::showStartUpPicture() {
   assets.require({kStartUpPicture});
   auto picture = engine::make<engine::Image>(assets.texture(kStartUpPicture));
   // Drawn over the stage's 700 x 400 units whatever its pixel density.
-  picture->scaleX = engine::Stage::kWidth / picture->textureWidth();
-  picture->scaleY = engine::Stage::kHeight / picture->textureHeight();
+  picture->scaleX = kStageWidth / picture->textureWidth();
+  picture->scaleY = kStageHeight / picture->textureHeight();
   startUpImg = engine::make<engine::Node>();
   startUpImg->addChild(picture);
   host_.overlay().addChild(startUpImg);

@@ -1,48 +1,80 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/AppHost.h"
-#include "engine/app/DesktopSettings.h"
 #include "engine/app/FrameLoop.h"
-#include "engine/app/FullscreenSwitch.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/Options.h"
+#include "engine/app/Screenshots.h"
+#include "engine/app/SessionRecorder.h"
+#include "engine/app/SettingsKeeper.h"
+#include "engine/core/AppDescription.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
-
-struct SDL_Window;
 
 namespace engine {
 
 class Audio;
 class AssetLoader;
+class AppWindow;
 class Storage;
-class Renderer;
-class HeadlessRenderer;
 class HouseAds;
 class OutboxAnalytics;
+class WindowPlacement;
 
-// The app: one window (or none, headless), 30 frames per second with one step
-// per frame and no catch-up, the lifecycle notifications, and the services of
-// the runtime. The game is built by the factory once everything stands.
+// The app: one window (or none, headless), the lifecycle notifications and
+// the services of the runtime, with the game built by the factory once
+// everything stands. A loop drives it: start(), then stepFrame() once per
+// frame until it returns false, then finish(). The headless and the window
+// loops are in HeadlessLoop and WindowLoop; a loop driven from outside (a
+// browser's frame callback) calls the same three.
 class App : public AppHost, private Platform {
  public:
-  explicit App(Options options);
+  App(AppDescription description, Options options);
   ~App() override;
 
   using GameFactory = std::function<std::shared_ptr<void>(App&)>;
-  // Runs until the app exits; returns the process exit status.
+  // Runs the headless or the window loop until the app exits; returns the
+  // process exit status.
   int run(const GameFactory& makeGame);
 
+  // Sets up the services, the window unless headless, and the game; the
+  // platform's first resize notification follows. 0, or the exit status when
+  // the app cannot start (the reason printed).
+  int start(const GameFactory& makeGame);
+  // Takes the window's pending events: its notifications are handled, its
+  // input is appended for the coming frame.
+  void pollWindow(std::vector<InputEvent>& input);
+  // One frame at `clockMs` with the input of the gap before it: keys that
+  // stand in for the finger, the recording, the frame, its picture and the
+  // screenshots due. False once the app is to stop.
+  bool stepFrame(int64_t clockMs, std::vector<InputEvent>& input);
+  // The exit notification; the window's place and the settings are kept.
+  // Returns the exit status.
+  int finish();
+  // Prints what stopped the app; the exit status for it.
+  int fail(const std::exception& e) const;
+
+  bool quitting() const { return quit_; }
+  int64_t frame() const { return frame_; }
+  const InputScript* script() const { return script_ ? &*script_ : nullptr; }
+  const Screenshots& screenshots() const { return *screenshots_; }
+
+  const AppDescription& description() const { return description_; }
   const Options& options() const { return options_; }
   Runtime& runtime() { return *rt_; }
   // The installed data folder (assets, sounds, pictures).
   const std::filesystem::path& dataRoot() const { return dataRoot_; }
+  // Finds the data folder next to the binary (build tree) or in the installed
+  // share folder.
+  std::optional<std::filesystem::path> findDataRoot() const;
 
   // AppHost
   Stage& stage() override { return *stage_; }
@@ -53,16 +85,11 @@ class App : public AppHost, private Platform {
   int screenWidth() const override { return screenW_; }
   int screenHeight() const override { return screenH_; }
 
-  // Finds the data folder next to the binary (build tree) or in the installed
-  // share folder.
-  static std::optional<std::filesystem::path> findDataRoot();
-
   // Keys that are neither touches nor the window's own, for the game.
   std::function<void(const InputEvent&)> onKeyboard;
   void setFullscreen(bool on);
   bool fullscreen() const;
-  const DesktopSettings& settings() const { return settings_; }
-  SDL_Window* window() const { return window_; }
+  const DesktopSettings& settings() const { return settings_.current(); }
 
   // The analytics property the app is configured with; set before run().
   // Empty: the analytics service is not supported.
@@ -75,24 +102,18 @@ class App : public AppHost, private Platform {
   bool openURL(const std::string& url) override;
   void keepAwake(bool on) override;
   void exitApp() override { quit_ = true; }
-  bool fewerFlashes() const override { return settings_.fewerFlashes; }
+  bool fewerFlashes() const override { return settings_.current().fewerFlashes; }
 
-  int runHeadless();
-  int runWindowed(const GameFactory& makeGame);
-  void pollWindowEvents(std::vector<InputEvent>& input, int64_t frame);
-  void updateScreenSize();
+  int openWindow();
   void setUpServices();
+  std::filesystem::path recordsFolder();
   void dispatchKey(const InputEvent& e);
-  void loadSettings();
-  void saveSettings();
-  void placeWindow();
-  void rememberWindow();
-  void switchFullscreen(bool on);
   bool windowAction(const InputEvent& key);
+  void windowResized();
+  void setActive(bool active);
   void applyMute();
-  void renderFrame();
-  bool takeScreenshot(const std::string& path);
 
+  AppDescription description_;
   Options options_;
   std::filesystem::path dataRoot_;
   std::unique_ptr<Runtime> rt_;
@@ -104,22 +125,22 @@ class App : public AppHost, private Platform {
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<HouseAds> ads_;
   std::unique_ptr<OutboxAnalytics> analytics_;
-  std::unique_ptr<Renderer> renderer_;
-  std::unique_ptr<HeadlessRenderer> shotRenderer_;
+  std::unique_ptr<AppWindow> window_;
+  std::unique_ptr<WindowPlacement> placement_;
   std::shared_ptr<void> game_;
-  SDL_Window* window_ = nullptr;
-  std::optional<FullscreenSwitch> fullscreen_;
-  std::FILE* record_ = nullptr;
+  SessionRecorder recorder_;
+  std::unique_ptr<Screenshots> screenshots_;
+  SettingsKeeper settings_;
+  KeyTouches keyFinger_;
   std::filesystem::path tempData_;
+  std::optional<InputScript> script_;
+  std::vector<std::string> openedUrls_;
+  int64_t frame_ = 0;
+  int screenW_ = 0, screenH_ = 0;
   bool layerRunning_ = false;
   bool active_ = true;  // the window has the focus
-  DesktopSettings settings_;
-  KeyTouches keyFinger_;
   bool quit_ = false;
-  bool sdlVideo_ = false;
-  int screenW_ = 0, screenH_ = 0;
-  std::vector<std::string> openedUrls_;
-  std::optional<InputScript> script_;
+  bool failed_ = false;  // a screenshot could not be written
 };
 
 }  // namespace engine

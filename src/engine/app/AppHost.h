@@ -19,7 +19,8 @@ class AppHost {
  public:
   virtual ~AppHost() = default;
 
-  // The GPU layer's stage (700 x 400 units) and its viewport.
+  // The GPU layer's stage, of the size the app was described with, and its
+  // viewport.
   virtual Stage& stage() = 0;
   // Frames run only while the layer is started.
   virtual void startLayer() = 0;

@@ -2,7 +2,6 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/RecorderAudio.h"
 #include "engine/core/Stage.h"
 #include "engine/services/Ads.h"
 
@@ -26,10 +25,11 @@ void FrameLoop::handleInput(const InputEvent& e) {
   }
 }
 
-void FrameLoop::runFrame(int64_t frame, int64_t clockMs, const std::vector<InputEvent>& input, bool layerRunning) {
+void FrameLoop::runFrame(int64_t frame, int64_t clockMs, const std::vector<InputEvent>& input,
+                         bool layerRunning) {
   rt_.clock.set(clockMs);
-  // The recorder completes sounds on the same clock as the timers.
-  if (auto* rec = dynamic_cast<RecorderAudio*>(rt_.audio)) rec->setClock(clockMs);
+  // Sounds complete on the same clock as the timers.
+  if (rt_.audio) rt_.audio->setClock(clockMs);
   rt_.timers.fireDue();
   if (rt_.audio) rt_.audio->pump();
   if (rt_.assets && rt_.assets->loading()) rt_.assets->step();

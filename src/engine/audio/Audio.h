@@ -18,7 +18,7 @@ struct Playback {
 // Sound playback as the game sees it. All calls, and every completion, happen
 // on the game thread.
 class Audio {
-public:
+ public:
   virtual ~Audio() = default;
 
   // Loads "<sounds folder>/<name>.wav". Throws std::runtime_error naming the
@@ -39,6 +39,11 @@ public:
   // Silences everything without changing any playback's own volume.
   virtual void setMuted(bool muted) = 0;
   virtual bool muted() const = 0;
+
+  // The app's clock at the start of each frame. A backend that completes
+  // sounds on a clock of its own (the recorder) follows it; a real device
+  // keeps its own time.
+  virtual void setClock(std::int64_t ms) { (void)ms; }
 
   // Delivers the completions that arrived since the last call. A completion
   // handler may play and stop sounds; what it starts completes in a later pump.

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/audio/Audio.h"
-#include "engine/audio/ChannelTable.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/ChannelTable.h"
 
 namespace engine {
 
@@ -15,12 +15,12 @@ namespace engine {
 // such as "play snd_Bounce repeats=0 volume=1 @1033" and completes playbacks
 // on a virtual clock that the owner sets.
 class RecorderAudio : public Audio {
-public:
+ public:
   explicit RecorderAudio(std::filesystem::path soundsDir = {});
 
   // The length of a sound whose file does not exist; a file's header wins.
   void setLength(const std::string& name, double ms);
-  void setClock(std::int64_t ms) { now_ = ms; }
+  void setClock(std::int64_t ms) override { now_ = ms; }
   std::int64_t clock() const { return now_; }
 
   const std::vector<std::string>& log() const { return log_; }
@@ -35,7 +35,7 @@ public:
   bool muted() const override { return muted_; }
   void pump() override;
 
-private:
+ private:
   struct Timing {
     double endsAt = 0;
     std::uint64_t order = 0;  // start order, to break ties between equal ends

@@ -9,6 +9,11 @@ struct Point {
   double y = 0;
 };
 
+struct Size {
+  double width = 0;
+  double height = 0;
+};
+
 struct Rect {
   double x = 0;
   double y = 0;
@@ -32,8 +37,8 @@ struct Matrix {
 
   // this * m: apply m first, then this.
   Matrix operator*(const Matrix& m) const {
-    return {a * m.a + c * m.b,         b * m.a + d * m.b,         a * m.c + c * m.d,
-            b * m.c + d * m.d,         a * m.tx + c * m.ty + tx,  b * m.tx + d * m.ty + ty};
+    return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+            b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
   }
 
   bool invertible() const { return a * d - b * c != 0; }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/AppDescription.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Timer.h"
@@ -30,6 +31,7 @@ class Runtime {
   static Runtime& current();
   static bool exists();
 
+  AppDescription app;  // set by the app; tests leave what they do not need empty
   Clock clock;
   TimerQueue timers{clock};
   Random random;

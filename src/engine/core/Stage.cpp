@@ -9,7 +9,7 @@ Point TouchEvent::location(const Node* space) const {
 
 bool TouchEvent::isOn(const Node* n) const { return n && n->contains(target); }
 
-Stage::Stage() {
+Stage::Stage(Size size) : size_(size), viewport_{0, 0, size.width, size.height} {
   frameList_.reserve(256);
   touchList_.reserve(32);
   bubble_.reserve(32);

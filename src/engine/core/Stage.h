@@ -12,18 +12,19 @@ namespace engine {
 // in window pixels. It dispatches per-frame callbacks and touches.
 class Stage : public Node {
  public:
-  static constexpr double kWidth = 700;
-  static constexpr double kHeight = 400;
-
-  Stage();
+  // The stage's size in units never changes; the viewport starts at it.
+  explicit Stage(Size size);
   ~Stage() override;
 
-  // The stage is the root: create it with make<Stage>() and call attach().
+  // The stage is the root: create it with make<Stage>(size) and call attach().
   void attach();
 
   void setViewport(const Rect& r) { viewport_ = r; }
   const Rect& viewport() const { return viewport_; }
-  double contentScaleFactor() const { return viewport_.width / kWidth; }
+  const Size& size() const { return size_; }
+  double width() const { return size_.width; }
+  double height() const { return size_.height; }
+  double contentScaleFactor() const { return viewport_.width / size_.width; }
   Point windowToStage(double wx, double wy) const;
 
   // Runs every per-frame callback registered when the frame starts, in tree
@@ -37,7 +38,7 @@ class Stage : public Node {
 
   // The whole stage is hit when nothing else is.
   Node* hitTest(Point local) override;
-  std::optional<Rect> contentRect() const override { return Rect{0, 0, kWidth, kHeight}; }
+  std::optional<Rect> contentRect() const override { return Rect{0, 0, size_.width, size_.height}; }
 
   // Objects taken off the stage during a dispatch stay alive until the
   // dispatch has finished; the app empties the pool between frames.
@@ -61,7 +62,8 @@ class Stage : public Node {
     std::weak_ptr<Node> target;
   };
 
-  Rect viewport_{0, 0, kWidth, kHeight};
+  Size size_;
+  Rect viewport_;
   std::vector<FrameEntry> frameList_;
   std::vector<TouchEntry> touchList_;
   std::vector<NodePtr> bubble_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -11,14 +12,15 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
 // Text in a box of a given size. Drawn from a glyph cache, so changing the
-// text allocates nothing once its glyphs are cached.
+// text allocates nothing once its glyphs are cached. A field that names no
+// font takes the app's default font.
 class TextField : public Node {
  public:
-  TextField(double width, double height, std::string text = {}, std::string font = "Arial Black",
-            double fontSize = 12, uint32_t color = 0x000000, bool bold = false)
+  TextField(double width, double height, std::string text = {}, std::string font = {}, double fontSize = 12,
+            uint32_t color = 0x000000, bool bold = false)
       : boxWidth(width),
         boxHeight(height),
-        font(std::move(font)),
+        font(font.empty() ? defaultFont() : std::move(font)),
         fontSize(fontSize),
         color(color),
         bold(bold),
@@ -41,6 +43,10 @@ class TextField : public Node {
   std::optional<Rect> contentRect() const override { return Rect{0, 0, boxWidth, boxHeight}; }
 
  private:
+  static std::string defaultFont() {
+    return Runtime::exists() ? Runtime::current().app.defaultFont : std::string();
+  }
+
   std::string text_;
 };
 

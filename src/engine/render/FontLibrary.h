@@ -7,9 +7,8 @@
 
 namespace engine {
 
-// Finds the font files and opens them at a pixel size. Every font name the
-// game uses ("Arial Black") is drawn with Lato Black; bold maps to the same
-// face, which is already black.
+// Finds the font files and opens them at a pixel size. Every font name is
+// drawn with Lato Black; bold maps to the same face, which is already black.
 class FontLibrary {
  public:
   static constexpr const char* kFaceFile = "Lato-Black.ttf";

@@ -60,7 +60,7 @@ void Renderer::render(const Stage& stage) {
   SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
   SDL_RenderClear(sdl_.get());
   const Rect& v = stage.viewport();
-  const Matrix toWindow{v.width / Stage::kWidth, 0, 0, v.height / Stage::kHeight, v.x, v.y};
+  const Matrix toWindow{v.width / stage.width(), 0, 0, v.height / stage.height(), v.x, v.y};
   // Nothing of the stage spills into the letterbox or the banner strip. The
   // edges are rounded, not the size: with a fractional origin, a rounded size
   // would let a column of whatever lies past the stage show.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Stage.h"
-
 namespace engine {
 
 namespace {
@@ -109,9 +107,9 @@ bool HouseAds::takeTouch(int id, TouchPhase phase, Point stagePoint) {
     return true;
   }
   if (bannerShowing()) {
-    const Rect v = screen_().viewport;
-    const double wx = v.x + stagePoint.x * v.width / Stage::kWidth;
-    const double wy = v.y + stagePoint.y * v.height / Stage::kHeight;
+    const Screen s = screen_();
+    const double wx = s.viewport.x + stagePoint.x * s.stageScale;
+    const double wy = s.viewport.y + stagePoint.y * s.stageScale;
     if (bannerRect().contains(wx, wy)) {
       heldTouches_.push_back(id);
       return true;

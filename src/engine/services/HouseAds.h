@@ -20,11 +20,13 @@ class HouseAds : public RecorderAds {
  public:
   static constexpr int64_t kFullScreenMs = 5000;
 
-  // The window in pixels, its density and where the stage is drawn in it.
+  // The window in pixels, its density, where the stage is drawn in it and
+  // how many pixels a stage unit takes there.
   struct Screen {
     int width = 0, height = 0;
     double density = 160;
     Rect viewport;
+    double stageScale = 1;
   };
   using ScreenFn = std::function<Screen()>;
 

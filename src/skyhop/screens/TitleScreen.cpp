@@ -5,7 +5,6 @@
 #include "BuildSettings.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Stage.h"
 #include "engine/core/TouchEvent.h"
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
@@ -22,7 +21,7 @@ namespace skyhop {
 namespace {
 
 using engine::HAlign;
-constexpr double kW = engine::Stage::kWidth, kH = engine::Stage::kHeight;
+constexpr double kW = kStageWidth, kH = kStageHeight;
 
 // Rows of the rank table, checked in order: the first whose bound the record
 // stays under (or reaches, where inclusive) gives the text.

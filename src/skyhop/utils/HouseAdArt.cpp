@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Stage.h"
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
+#include "skyhop/Units.h"
 #include "skyhop/utils/SpriteManager.h"
 
 namespace skyhop::houseadart {
 
 namespace {
 
-constexpr double kW = engine::Stage::kWidth, kH = engine::Stage::kHeight;
+constexpr double kW = kStageWidth, kH = kStageHeight;
 constexpr double kBannerW = engine::Ads::kBannerWidthPoints, kBannerH = engine::Ads::kBannerPoints;
 constexpr uint32_t kInk = 0x000000;
 constexpr uint32_t kFrame = 0xff6600;  // the rank text's orange

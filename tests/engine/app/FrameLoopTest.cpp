@@ -18,7 +18,7 @@ TEST(FrameLoop, GapOrderTimersThenSoundThenInput) {
   audio.setLength("snd", 100);
   audio.load("snd");
   rt.audio = &audio;
-  auto stage = make<Stage>();
+  auto stage = make<Stage>(Size{700, 400});
   stage->attach();
   rt.stage = stage.get();
   FrameLoop loop(rt, *stage);

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 struct Registrations : ::testing::Test {
-  std::shared_ptr<Stage> stage = make<Stage>();
+  std::shared_ptr<Stage> stage = make<Stage>(Size{700, 400});
   std::vector<std::string> log;
   Registrations() { stage->attach(); }
   ~Registrations() override { stage->dispose(); }

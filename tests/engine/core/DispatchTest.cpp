@@ -19,7 +19,7 @@ class Box : public Node {
 };
 
 struct StageFixture : ::testing::Test {
-  std::shared_ptr<Stage> stage = make<Stage>();
+  std::shared_ptr<Stage> stage = make<Stage>(Size{700, 400});
   std::vector<std::string> log;
   std::vector<Connection> held;  // registrations that last the whole test
   StageFixture() { stage->attach(); }

@@ -38,7 +38,7 @@ class KeyTouchesTest : public ::testing::Test {
     return out;
   }
 
-  std::shared_ptr<Stage> stage = make<Stage>();
+  std::shared_ptr<Stage> stage = make<Stage>(Size{700, 400});
   std::shared_ptr<Quad> button = make<Quad>(40, 30);  // centre (30, 35)
   std::shared_ptr<Quad> cover = make<Quad>(100, 100);
   const std::vector<KeyTouch> bindings = {

@@ -26,7 +26,7 @@ std::shared_ptr<TexturePage> solidPage(int id, uint32_t argb, int w = 32, int h 
 // A stage at half size (350 x 200 pixels) on black.
 class RendererTest : public testing::Test {
  protected:
-  RendererTest() : headless_(350, 200), stage_(make<Stage>()) {
+  RendererTest() : headless_(350, 200), stage_(make<Stage>(Size{700, 400})) {
     stage_->attach();
     stage_->setViewport({0, 0, 350, 200});
   }
@@ -281,7 +281,7 @@ TEST(TexturePixels, HalvingKeepsEdgeColoursOfStraightAlpha) {
 
 TEST(HeadlessRenderer, UnwritableScreenshotNamesTheFile) {
   HeadlessRenderer h(16, 16);
-  auto stage = make<Stage>();
+  auto stage = make<Stage>(Size{700, 400});
   stage->attach();
   h.render(*stage);
   const std::string path = "/nonexistent-dir/shot.png";

@@ -118,11 +118,12 @@ TEST(SoftwareRenderer, FarCornerOfALargePageFillsTheScreen) {
   auto corner =
       make<Image>(demo::makeTexture(page, {kPage - kCorner, kPage - kCorner, kCorner, kCorner}, "corner"));
   corner->smoothing = false;
-  corner->scaleX = Stage::kWidth / kCorner;
-  corner->scaleY = Stage::kHeight / kCorner;
+  constexpr Size kStage{700, 400};
+  corner->scaleX = kStage.width / kCorner;
+  corner->scaleY = kStage.height / kCorner;
   constexpr int kW = 2560, kH = 1440;
   HeadlessRenderer headless(kW, kH);
-  auto stage = make<Stage>();
+  auto stage = make<Stage>(kStage);
   stage->attach();
   stage->setViewport({0, 0, kW, kH});
   stage->addChild(corner);

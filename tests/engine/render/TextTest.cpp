@@ -18,7 +18,7 @@ using test::litBox;
 
 class TextTest : public testing::Test {
  protected:
-  TextTest() : headless_(700, 400), stage_(make<Stage>()) { stage_->attach(); }
+  TextTest() : headless_(700, 400), stage_(make<Stage>(Size{700, 400})) { stage_->attach(); }
   std::shared_ptr<TextField> add(const std::string& s, double size, double x = 100, double y = 100) {
     auto t = make<TextField>(400, 200, s, "Arial Black", size, 0xffffff);
     t->x = x, t->y = y;

@@ -15,7 +15,7 @@ using test::OffscreenWindow;
 // Flat areas of blended colour: translucent rectangles, a translucent tinted
 // picture inside a translucent parent, and a shrunk striped picture.
 std::shared_ptr<Stage> blendScene() {
-  auto stage = make<Stage>();
+  auto stage = make<Stage>(Size{700, 400});
   stage->attach();
   stage->setViewport({0, 0, 350, 200});
   stage->addChild(make<Quad>(700, 400, 0x2040c0));

@@ -44,7 +44,7 @@ class HouseAdsTest : public ::testing::Test {
   }
 
   Runtime rt;
-  std::shared_ptr<Stage> stage = make<Stage>();
+  std::shared_ptr<Stage> stage = make<Stage>(Size{700, 400});
   std::shared_ptr<Node> overlay = make<Node>();
   // A 700 x 450 window at 160 dpi: the stage on top, the 50-pixel strip below.
   HouseAds::Screen screen{700, 450, 160, Rect{0, 0, 700, 400}};
@@ -100,7 +100,7 @@ TEST_F(HouseAdsTest, FullScreenClosesByItselfAfterFiveSeconds) {
 TEST_F(HouseAdsTest, BannerAtTheBottomCentreKeepsItsTouches) {
   withArt();
   screen.density = 320;  // twice the points: a 640 x 100 banner
-  screen = {1280, 720, 320, Rect{167.5, 0, 945, 540}};
+  screen = {1280, 720, 320, Rect{167.5, 0, 945, 540}, 945.0 / 700};
   ads.showBanner();
   ASSERT_TRUE(ads.bannerShowing());
   const Rect b = ads.bannerRect();

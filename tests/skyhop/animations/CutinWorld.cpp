@@ -1,9 +1,9 @@
-#include <unistd.h>
 #include "CutinWorld.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -52,7 +52,7 @@ double textureWidth(std::string_view key) { return 20 + 2 * (keyIndex(key) % 40)
 double textureHeight(std::string_view key) { return 30 + (keyIndex(key) * 7) % 90; }
 
 CutinWorld::CutinWorld()
-    : stage(engine::make<engine::Stage>()),
+    : stage(engine::make<engine::Stage>(kStageSize)),
       assets(std::make_unique<engine::AssetLoader>(makeData())),
       loop(rt, *stage),
       world(engine::make<engine::Node>()),

@@ -13,6 +13,7 @@
 #include "engine/audio/RecorderAudio.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Stage.h"
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/parts/animations/CutinAnimation.h"
 #include "skyhop/screens/parts/background/Back_Effects.h"

@@ -8,6 +8,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Stage.h"
+#include "skyhop/Units.h"
 
 namespace skyhop {
 
@@ -26,7 +27,7 @@ class SceneryFixture : public ::testing::Test {
   void step(int n = 1);
 
   engine::Runtime rt;
-  std::shared_ptr<engine::Stage> stage = engine::make<engine::Stage>();
+  std::shared_ptr<engine::Stage> stage = engine::make<engine::Stage>(kStageSize);
   engine::FrameLoop loop{rt, *stage};
   std::int64_t frame = 0;
 };

@@ -185,7 +185,7 @@ void expectDrawnWithinItsBounds(engine::HeadlessRenderer& renderer, const engine
   const SDL_Surface* s = renderer.pixels();
   const engine::Rect b = cutin.bounds(&stage);
   const engine::Rect& v = stage.viewport();
-  const double k = v.width / engine::Stage::kWidth;
+  const double k = v.width / kStageWidth;
   // A pixel of slack for rounding at the edges.
   const double x0 = v.x + b.x * k - 1, y0 = v.y + b.y * k - 1, x1 = v.x + b.right() * k + 1,
                y1 = v.y + b.bottom() * k + 1;

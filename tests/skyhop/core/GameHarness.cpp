@@ -137,7 +137,7 @@ std::vector<std::string> Harness::soundLog(std::string_view prefix) const {
 }
 
 void Harness::tapReset() {
-  auto button = engine::make<engine::Quad>(engine::Stage::kWidth, engine::Stage::kHeight);
+  auto button = engine::make<engine::Quad>(kStageWidth, kStageHeight);
   auto taps = button->addTouchListener([this](engine::TouchEvent& e) {
     if (e.ended()) game().reset();
   });

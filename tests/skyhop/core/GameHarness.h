@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Stage.h"
 #include "engine/storage/Storage.h"
+#include "skyhop/Units.h"
 
 namespace skyhop {
 class GameManager;
@@ -39,7 +40,9 @@ class TestPlatform : public engine::Platform {
 
 class TestHost : public engine::AppHost {
  public:
-  TestHost() : stage_(engine::make<engine::Stage>()), overlay_(engine::make<engine::Node>()) { stage_->attach(); }
+  TestHost() : stage_(engine::make<engine::Stage>(kStageSize)), overlay_(engine::make<engine::Node>()) {
+    stage_->attach();
+  }
   ~TestHost() override { stage_->dispose(); }
   engine::Stage& stage() override { return *stage_; }
   void startLayer() override { running_ = true; }

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "engine/display/Image.h"
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/parts/background/Back_Effects.h"
 #include "skyhop/utils/ScreenShaker.h"
@@ -52,7 +53,7 @@ Shake shake(bool fewerFlashes, int strength) {
   platform.fewer = fewerFlashes;
   rt.platform = &platform;
   rt.random.seed(99);
-  auto stage = engine::make<engine::Stage>();
+  auto stage = engine::make<engine::Stage>(kStageSize);
   stage->attach();
   engine::FrameLoop loop(rt, *stage);
   auto world = engine::make<engine::Node>();

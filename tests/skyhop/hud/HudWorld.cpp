@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/ScreenManager.h"
 #include "skyhop/screens/TitleScreen.h"
@@ -100,7 +101,7 @@ engine::Node* findNamed(engine::Node& root, const std::string& name) {
 
 HudWorld::HudWorld(const std::optional<std::string>& best)
     : storageDir(fs::path(::testing::TempDir()) / ("skyhop_hud_storage_" + testName())),
-      stage(engine::make<engine::Stage>()) {
+      stage(engine::make<engine::Stage>(kStageSize)) {
   fs::remove_all(storageDir);
   fs::create_directories(storageDir);
   stage->attach();

@@ -59,7 +59,7 @@ std::shared_ptr<TextField> text(double w, double h, const std::string& s, double
 }  // namespace
 
 std::shared_ptr<Stage> buildDemoScene() {
-  auto stage = make<Stage>();
+  auto stage = make<Stage>(kDemoStage);
   stage->attach();
   const auto sprites = spritePage();
   const auto checker = makeTexture(sprites, {0, 0, 64, 64}, "checker");

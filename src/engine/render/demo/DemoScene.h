@@ -24,6 +24,9 @@ std::shared_ptr<TexturePage> makePage(int id, int w, int h, Paint paint) {
 std::shared_ptr<const Texture> makeTexture(const std::shared_ptr<TexturePage>& page, SDL_Rect region,
                                            std::string name);
 
+// The demo's stage, in units.
+inline constexpr Size kDemoStage{700, 400};
+
 // Images with tint, skew, rotation and opacity, rectangles, a hidden branch,
 // a zoomed-out striped picture and text in every alignment.
 std::shared_ptr<Stage> buildDemoScene();

@@ -19,8 +19,8 @@
 namespace {
 
 void fitViewport(engine::Stage& stage, int w, int h) {
-  const double s = std::min(w / engine::Stage::kWidth, h / engine::Stage::kHeight);
-  const double vw = engine::Stage::kWidth * s, vh = engine::Stage::kHeight * s;
+  const double s = std::min(w / stage.width(), h / stage.height());
+  const double vw = stage.width() * s, vh = stage.height() * s;
   stage.setViewport({std::floor((w - vw) / 2), std::floor((h - vh) / 2), vw, vh});
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Stage.h"
 #include "engine/display/Image.h"
+#include "skyhop/Units.h"
 #include "skyhop/screens/parts/background/TileStrip.h"
 #include "skyhop/utils/SpriteManager.h"
 
@@ -38,9 +39,9 @@ engine::NodePtr centredHolder(const std::shared_ptr<engine::Image>& image) {
 
 // Centred on the stage and as wide as it, fully opaque.
 void fitToStage(engine::Node& fx) {
-  fx.x = engine::Stage::kWidth / 2;
-  fx.y = engine::Stage::kHeight / 2;
-  fx.setScale(engine::Stage::kWidth / fx.ownBounds().width);
+  fx.x = kStageWidth / 2;
+  fx.y = kStageHeight / 2;
+  fx.setScale(kStageWidth / fx.ownBounds().width);
   fx.setAlpha(1);
 }
 
@@ -93,7 +94,7 @@ void Back_Effects::placeLaunch(engine::Node& fx) {
 
 void Back_Effects::showWhite() {
   bareBack();
-  backfx_White = engine::make<engine::Quad>(engine::Stage::kWidth, engine::Stage::kHeight, 0xffffff);
+  backfx_White = engine::make<engine::Quad>(kStageWidth, kStageHeight, 0xffffff);
   if (!engine::fewerFlashesAsked()) {
     play(backfx_White, [this](engine::Node&) { return count >= kWhiteFrames; });
     return;
