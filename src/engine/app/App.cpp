@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/app/AppWindow.h"
+#include "engine/app/DisplayTreeDumps.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/app/WindowKeys.h"
 #include "engine/app/WindowLoop.h"
@@ -102,6 +103,7 @@ int App::start(const GameFactory& makeGame) {
     return 1;
   }
   screenshots_ = std::make_unique<Screenshots>(options_.screenshots, description_.name);
+  dumps_ = std::make_unique<DisplayTreeDumps>(options_.dumps, description_.name);
   if (options_.headless) {
     setUpServices();
     game_ = makeGame(*this);
@@ -207,16 +209,23 @@ bool App::stepFrame(int64_t clockMs, std::vector<InputEvent>& input) {
   keyFinger_.translate(input, *stage_, keyTouches);
   recorder_.frame(frame_, clockMs, input);
   loop_->runFrame(frame_, clockMs, input, layerRunning_);
+  if (!dumps_->write(frame_, clockMs, *stage_)) failed_ = true;
   if (window_ && layerRunning_) {
     ads_->arrange();
     window_->draw(*stage_, overlay_.get());
   }
   if (screenshots_->dueAt(frame_)) {
     ads_->arrange();
-    failed_ = !screenshots_->take(frame_, *stage_, overlay_.get(), screenW_, screenH_);
+    if (!screenshots_->take(frame_, *stage_, overlay_.get(), screenW_, screenH_)) failed_ = true;
   }
   ++frame_;
   return !quit_ && !failed_;
+}
+
+bool App::reportUnreached(int64_t end) const {
+  const auto error = options_.unreached(end);
+  if (error) std::cerr << description_.name << ": " << *error << "\n";
+  return error.has_value();
 }
 
 int App::finish() {

@@ -28,6 +28,7 @@ class Storage;
 class HouseAds;
 class OutboxAnalytics;
 class WindowPlacement;
+class DisplayTreeDumps;
 
 // The app: one window (or none, headless), the lifecycle notifications and
 // the services of the runtime, with the game built by the factory once
@@ -65,7 +66,9 @@ class App : public AppHost, private Platform {
   bool quitting() const { return quit_; }
   int64_t frame() const { return frame_; }
   const InputScript* script() const { return script_ ? &*script_ : nullptr; }
-  const Screenshots& screenshots() const { return *screenshots_; }
+  // A screenshot or dump of a frame at or after `end`, which a run ending
+  // there never reaches, would be silently missing: says so, returns true.
+  bool reportUnreached(int64_t end) const;
 
   const AppDescription& description() const { return description_; }
   const Options& options() const { return options_; }
@@ -130,6 +133,7 @@ class App : public AppHost, private Platform {
   std::shared_ptr<void> game_;
   SessionRecorder recorder_;
   std::unique_ptr<Screenshots> screenshots_;
+  std::unique_ptr<DisplayTreeDumps> dumps_;
   SettingsKeeper settings_;
   KeyTouches keyFinger_;
   std::filesystem::path tempData_;
@@ -140,7 +144,7 @@ class App : public AppHost, private Platform {
   bool layerRunning_ = false;
   bool active_ = true;  // the window has the focus
   bool quit_ = false;
-  bool failed_ = false;  // a screenshot could not be written
+  bool failed_ = false;  // a screenshot or dump could not be written
 };
 
 }  // namespace engine

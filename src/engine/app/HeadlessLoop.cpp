@@ -8,7 +8,7 @@ int runHeadlessLoop(App& app) {
   const InputScript* script = app.script();
   const int64_t frames =
       app.options().frames.value_or(script && script->lastFrame() >= 0 ? script->lastFrame() + 1 : 300);
-  if (app.screenshots().reportUnreached(frames)) return 1;
+  if (app.reportUnreached(frames)) return 1;
   size_t cursor = 0;
   std::vector<InputEvent> input;
   input.reserve(16);
@@ -29,7 +29,7 @@ int runHeadlessLoop(App& app) {
   }
   const int status = app.finish();
   // The back key may end the run early.
-  return status == 0 && app.screenshots().reportUnreached(app.frame()) ? 1 : status;
+  return status == 0 && app.reportUnreached(app.frame()) ? 1 : status;
 }
 
 }  // namespace engine

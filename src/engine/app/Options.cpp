@@ -13,6 +13,19 @@ bool toInt(const std::string& s, T& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
+
+// FRAME:FILE of an output taken at a frame, as --screenshot and --dump take.
+std::optional<std::string> frameAndFile(const std::string& option, const char* file, const std::string& v,
+                                        std::vector<std::pair<int64_t, std::string>>& out) {
+  const auto colon = v.find(':');
+  int64_t f;
+  if (colon == std::string::npos || !toInt(v.substr(0, colon), f) || f < 0 || f > InputScript::kMaxFrame ||
+      colon + 1 >= v.size())
+    return option + " needs FRAME:" + file + " (FRAME up to " + std::to_string(InputScript::kMaxFrame) +
+           "), not '" + v + "'";
+  out.push_back({f, v.substr(colon + 1)});
+  return std::nullopt;
+}
 }  // namespace
 
 std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
@@ -55,15 +68,11 @@ std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
       if (!value(o.recordFile)) return "--record needs a file";
     } else if (a == "--data") {
       if (!value(o.dataDir)) return "--data needs a folder";
-    } else if (a == "--screenshot") {
-      if (!value(v)) return "--screenshot needs FRAME:FILE.png";
-      const auto colon = v.find(':');
-      int64_t f;
-      if (colon == std::string::npos || !toInt(v.substr(0, colon), f) || f < 0 ||
-          f > InputScript::kMaxFrame || colon + 1 >= v.size())
-        return "--screenshot needs FRAME:FILE.png (FRAME up to " + std::to_string(InputScript::kMaxFrame) +
-               "), not '" + v + "'";
-      o.screenshots.push_back({f, v.substr(colon + 1)});
+    } else if (a == "--screenshot" || a == "--dump") {
+      const bool shot = a == "--screenshot";
+      const char* file = shot ? "FILE.png" : "FILE.json";
+      if (!value(v)) return a + " needs FRAME:" + file;
+      if (auto error = frameAndFile(a, file, v, shot ? o.screenshots : o.dumps)) return error;
     } else if (a == "--size") {
       if (!value(v)) return "--size needs WxH";
       const auto x = v.find('x');
@@ -85,6 +94,16 @@ std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
   if (!o.headless && (o.frames || !o.inputFile.empty() || !o.traceFile.empty() || !o.screenshots.empty()))
     return "--frames, --input, --trace and --screenshot need --headless";
   if (o.headless && !o.recordFile.empty()) return "--record is for the windowed game";
+  return std::nullopt;
+}
+
+std::optional<std::string> Options::unreached(int64_t end) const {
+  for (const auto* outputs : {&screenshots, &dumps})
+    for (const auto& [frame, file] : *outputs)
+      if (frame >= end)
+        return std::string(outputs == &screenshots ? "--screenshot " : "--dump ") + std::to_string(frame) +
+               ":" + file + ": the run ends before frame " + std::to_string(frame) + " (its last frame is " +
+               std::to_string(end - 1) + ")";
   return std::nullopt;
 }
 
@@ -152,6 +171,8 @@ std::string Options::usage(const std::string& program) {
          "                         remembered for later runs (off by default)\n"
          "  --data DIR             keep the stored records in DIR\n"
          "  --seed N               seed of the random numbers\n"
+         "  --dump N:FILE          the display tree of frame N as JSON, after its updates and before it is\n"
+         "                         drawn (repeatable; in the window too)\n"
          "headless runs (no window, no sound device):\n"
          "  --headless [--frames N] [--input FILE] [--trace FILE] [--screenshot N:FILE.png]... [--size WxH]\n"
          "  --input FILE           touches and keys by frame: 'FRAME down X Y', 'FRAME up X Y', 'FRAME key "

@@ -16,16 +16,6 @@ bool Screenshots::dueAt(int64_t frame) const {
   return std::any_of(wanted_.begin(), wanted_.end(), [frame](const auto& w) { return w.first == frame; });
 }
 
-bool Screenshots::reportUnreached(int64_t end) const {
-  for (const auto& [frame, file] : wanted_) {
-    if (frame < end) continue;
-    std::cerr << programName_ << ": --screenshot " << frame << ":" << file << ": the run ends before frame "
-              << frame << " (its last frame is " << end - 1 << ")\n";
-    return true;
-  }
-  return false;
-}
-
 bool Screenshots::take(int64_t frame, const Stage& stage, const Node* overlay, int width, int height) {
   for (const auto& [at, path] : wanted_) {
     if (at != frame) continue;

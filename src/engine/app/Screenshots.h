@@ -20,9 +20,6 @@ class Screenshots {
   ~Screenshots();
 
   bool dueAt(int64_t frame) const;
-  // A picture of a frame at or after `end`, which a run ending there never
-  // reaches, would be silently missing: says so and returns true.
-  bool reportUnreached(int64_t end) const;
   // Saves every picture due at `frame`; false when one cannot be written
   // (the message names the file).
   bool take(int64_t frame, const Stage& stage, const Node* overlay, int width, int height);

@@ -28,7 +28,9 @@ int runWindowLoop(App& app) {
     else
       nextFrameAt = now;
   }
-  return app.finish();
+  const int status = app.finish();
+  // A dump of a frame the window closed before would be silently missing.
+  return status == 0 && app.reportUnreached(app.frame()) ? 1 : status;
 }
 
 }  // namespace engine

@@ -18,8 +18,8 @@ std::optional<std::string> parse(std::vector<std::string> args, Options& o) {
 TEST(Options, HeadlessRun) {
   Options o;
   auto err = parse({"--headless", "--seed", "7", "--frames", "90", "--input", "in.txt", "--trace", "t.jsonl",
-                    "--screenshot", "15:a.png", "--screenshot", "30:b.png", "--size", "800x600", "--data", "/tmp/d",
-                    "--launch", "50:45"},
+                    "--screenshot", "15:a.png", "--screenshot", "30:b.png", "--size", "800x600", "--data",
+                    "/tmp/d", "--launch", "50:45"},
                    o);
   ASSERT_FALSE(err) << *err;
   EXPECT_TRUE(o.headless);
@@ -32,6 +32,20 @@ TEST(Options, HeadlessRun) {
   EXPECT_EQ(o.height, 600);
   EXPECT_TRUE(o.sizeGiven);
   EXPECT_EQ(o.extra, (std::vector<std::string>{"--launch", "50:45"}));
+}
+
+// Dumps are taken in the window too; an output the run never reached is
+// named, the first one first.
+TEST(Options, DumpsAndTheOutputsARunDidNotReach) {
+  Options o;
+  ASSERT_FALSE(parse({"--dump", "40:a.json", "--dump", "20:b.json"}, o));
+  EXPECT_FALSE(o.headless);
+  ASSERT_EQ(o.dumps.size(), 2u);
+  EXPECT_EQ(o.dumps[1], (std::pair<int64_t, std::string>{20, "b.json"}));
+  EXPECT_EQ(o.unreached(30), "--dump 40:a.json: the run ends before frame 40 (its last frame is 29)");
+  EXPECT_EQ(o.unreached(41), std::nullopt);
+  o.screenshots.push_back({50, "c.png"});
+  EXPECT_EQ(o.unreached(45), "--screenshot 50:c.png: the run ends before frame 50 (its last frame is 44)");
 }
 
 TEST(Options, FewerFlashesIsSetOnlyWhenAsked) {
@@ -91,12 +105,17 @@ TEST(Options, RecordedOptionsFillInWhatTheCommandLineLeavesOut) {
   EXPECT_EQ(given.fewerFlashes, false);
   EXPECT_EQ(given.extra, (std::vector<std::string>{"--launch", "10:20"})) << "the command line wins";
 
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--data", "/home"}, {"--trace", "t"}, {"--screenshot", "1:a.png"}, {"--size", "big"}}) {
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--data", "/home"},
+                                             {"--trace", "t"},
+                                             {"--screenshot", "1:a.png"},
+                                             {"--dump", "1:a.json"},
+                                             {"--size", "big"}}) {
     Options o;
     ASSERT_FALSE(parse({"--headless"}, o));
     EXPECT_TRUE(o.adopt(bad)) << bad.front();
-    EXPECT_TRUE(o.dataDir.empty() && o.traceFile.empty() && o.screenshots.empty()) << bad.front();
+    EXPECT_TRUE(o.dataDir.empty() && o.traceFile.empty() && o.screenshots.empty() && o.dumps.empty())
+        << bad.front();
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,10 @@ TEST_F(CommandLine, UnusableArgumentsAreErrorsThatSayWhy) {
       {{"--frames", "10", "--screenshot", "10:a.png"}, "--screenshot 10:a.png: the run ends before frame 10"},
       {{"--input", "short.txt", "--screenshot", "6:a.png"},
        "--screenshot 6:a.png: the run ends before frame 6"},
+      {{"--dump", "ten:a.png"}, "--dump needs FRAME:FILE.json (FRAME up to 100000000), not 'ten:a.png'"},
+      {{"--dump", "10:"}, "--dump needs FRAME:FILE.json (FRAME up to 100000000), not '10:'"},
+      {{"--frames", "10", "--dump", "10:a.png"}, "--dump 10:a.png: the run ends before frame 10"},
+      {{"--frames", "10", "--dump", "5:folder/no/a.png"}, "--dump 5:folder/no/a.png: folder/no/a.png: "},
   };
   for (const Case& c : cases) {
     const Outcome out = runGame(folder, c.args);
@@ -121,6 +127,55 @@ TEST_F(CommandLine, AFailedSaveIsReportedAndTheGameGoesOn) {
   }
   EXPECT_EQ(gameOver, 1);
   EXPECT_EQ(saveFailed, 1);
+}
+
+// The display tree of a frame of the launch cut-in reads as its timeline
+// gives it: the release at frame 74 makes frame 100 the cut-in's 27th.
+TEST_F(CommandLine, DumpShowsTheLaunchCutinWhereItsTimelinePutsIt) {
+  write("flight.txt", kOneFlight);
+  const Outcome out = runGame(folder, {"--frames", "120", "--input", "flight.txt", "--dump", "100:d.json"});
+  ASSERT_EQ(out.exit, 0) << out.errors;
+  std::ifstream in(folder / "d.json");
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  ASSERT_TRUE(text.ends_with("}\n"));  // one document, one line
+  text.pop_back();
+  const JsonValue doc = parseJson(text);
+  EXPECT_EQ(doc["f"].number, 100);
+  EXPECT_EQ(doc["t"].number, 3333);
+  EXPECT_EQ(doc["stage"]["w"].number, 700);
+
+  std::function<const JsonValue*(const JsonValue&)> launch = [&](const JsonValue& n) -> const JsonValue* {
+    if (n.has("owner") && n["owner"].string == "Anim_Launch") return &n;
+    for (const JsonValue& c : n["children"].array)
+      if (const JsonValue* found = launch(c)) return found;
+    return nullptr;
+  };
+  const JsonValue* cutin = launch(doc["root"]);
+  ASSERT_NE(cutin, nullptr);
+  const auto element = [&](const std::string& name) -> const JsonValue& {
+    for (const JsonValue& c : (*cutin)["children"].array)
+      if (c.has("name") && c["name"].string == name) return c;
+    throw std::runtime_error("no element " + name);
+  };
+  const int n = 27;
+  EXPECT_NEAR((*cutin)["x"].number, 450 - 6.666667 * (n - 15), 1e-9);
+  EXPECT_EQ((*cutin)["y"].number, 400);
+  // Moved 9 steps, then 4 of the slower ones; growing since frame 23.
+  const JsonValue& zubaan = element("cartoon_zubaan");
+  EXPECT_EQ(zubaan["kind"].string, "image");
+  EXPECT_EQ(zubaan["texture"].string, "cartoon_zubaan");
+  EXPECT_TRUE(zubaan["visible"].boolean);
+  EXPECT_NEAR(zubaan["x"].number, 117 - 9 * 19 - 4 * 77.0 / 22, 1e-9);
+  EXPECT_NEAR(zubaan["y"].number, -133 - 9 * 39.0 / 8 - 4 * 40.0 / 22, 1e-9);
+  EXPECT_NEAR(zubaan["scaleX"].number, 1.5 + 0.4 / 22 * (n - 23), 1e-9);
+  EXPECT_EQ(zubaan["rotation"].number, 0);
+  EXPECT_NEAR(element("yellowsplash")["scaleX"].number, 1.4, 1e-9);
+  EXPECT_NEAR(element("firstcontact")["x"].number, -430 - 290, 1e-9);
+  EXPECT_NEAR(element("bexa_bike")["x"].number, -100, 1e-9);
+  EXPECT_NEAR(element("bexa_bike")["y"].number, -77, 1e-9);
+  EXPECT_FALSE(element("targetarrow")["visible"].boolean);
+  EXPECT_FALSE(element("morv_stand")["visible"].boolean);
+  EXPECT_TRUE(element("morv_fubar")["visible"].boolean);
 }
 
 }  // namespace
