@@ -18,10 +18,9 @@
 #include "skyhop/screens/parts/animations/Anim_Special_Dova.h"
 #include "skyhop/screens/parts/animations/Anim_Special_Halde.h"
 #include "skyhop/screens/parts/animations/CutinAnimation.h"
-#include "skyhop/screens/parts/characters/Character_Dova.h"
-#include "skyhop/screens/parts/characters/Character_Halde.h"
 #include "skyhop/screens/parts/characters/Character_Quenna.h"
 #include "skyhop/screens/parts/characters/Character_Vessa.h"
+#include "skyhop/screens/parts/characters/PairCharacter.h"
 
 namespace skyhop::bench {
 namespace {

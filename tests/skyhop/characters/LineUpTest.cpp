@@ -3,11 +3,11 @@
 #include "CharacterFixture.h"
 #include "skyhop/screens/parts/characters/Character_Bexa.h"
 #include "skyhop/screens/parts/characters/Character_Brugo.h"
-#include "skyhop/screens/parts/characters/Character_Dova.h"
 #include "skyhop/screens/parts/characters/Character_Lirra.h"
 #include "skyhop/screens/parts/characters/Character_Morv.h"
 #include "skyhop/screens/parts/characters/Character_Quenna.h"
 #include "skyhop/screens/parts/characters/Character_Vessa.h"
+#include "skyhop/screens/parts/characters/PairCharacter.h"
 
 namespace skyhop::test {
 namespace {

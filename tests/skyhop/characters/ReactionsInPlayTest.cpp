@@ -17,13 +17,12 @@
 #include "skyhop/screens/parts/animations/Anim_LirraBlockFail.h"
 #include "skyhop/screens/parts/animations/Anim_LirraBlockNormal.h"
 #include "skyhop/screens/parts/characters/Character_Brugo.h"
-#include "skyhop/screens/parts/characters/Character_Dova.h"
 #include "skyhop/screens/parts/characters/Character_Grondel.h"
-#include "skyhop/screens/parts/characters/Character_Halde.h"
 #include "skyhop/screens/parts/characters/Character_Lirra.h"
 #include "skyhop/screens/parts/characters/Character_Morv.h"
 #include "skyhop/screens/parts/characters/Character_Quenna.h"
 #include "skyhop/screens/parts/characters/Character_Vessa.h"
+#include "skyhop/screens/parts/characters/PairCharacter.h"
 #include "skyhop/utils/ScreenShaker.h"
 
 namespace skyhop::test {

@@ -265,7 +265,7 @@ class MissedCombo : public ComboFlight {
 
 TEST_F(MissedCombo, DovaFlownPastBringsGravityBack) {
   afterHaldeSpecial();
-  Character_Dova& dova = *ctl.char_Dova;
+  PairCharacter& dova = *ctl.char_Dova;
   dova.setPos(static_cast<int>(gm.getPX()) + 3);
   for (int guard = 0; guard < 60 && !dova.passed; ++guard) {
     EXPECT_TRUE(gm.nogravity);

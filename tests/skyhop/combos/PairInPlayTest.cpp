@@ -15,9 +15,8 @@
 #include "skyhop/screens/parts/animations/Anim_Combo_Halde.h"
 #include "skyhop/screens/parts/animations/Anim_Special_Dova.h"
 #include "skyhop/screens/parts/animations/Anim_Special_Halde.h"
-#include "skyhop/screens/parts/characters/Character_Dova.h"
-#include "skyhop/screens/parts/characters/Character_Halde.h"
 #include "skyhop/screens/parts/characters/Character_Morv.h"
+#include "skyhop/screens/parts/characters/PairCharacter.h"
 
 namespace skyhop::test {
 namespace {

@@ -3,13 +3,12 @@
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/parts/characters/Character_Bexa.h"
 #include "skyhop/screens/parts/characters/Character_Brugo.h"
-#include "skyhop/screens/parts/characters/Character_Dova.h"
 #include "skyhop/screens/parts/characters/Character_Grondel.h"
-#include "skyhop/screens/parts/characters/Character_Halde.h"
 #include "skyhop/screens/parts/characters/Character_Lirra.h"
 #include "skyhop/screens/parts/characters/Character_Morv.h"
 #include "skyhop/screens/parts/characters/Character_Quenna.h"
 #include "skyhop/screens/parts/characters/Character_Vessa.h"
+#include "skyhop/screens/parts/characters/PairCharacter.h"
 
 namespace skyhop {
 
@@ -18,8 +17,8 @@ CharacterController::CharacterController(GameManager& gm, SpriteManager& spriteM
   (void)spriteManager;  // the figures fetch through the game manager's
   char_Morv = engine::make<Character_Morv>(gm);
   char_Bexa = engine::make<Character_Bexa>(gm);
-  char_Halde = engine::make<Character_Halde>(gm);
-  char_Dova = engine::make<Character_Dova>(gm);
+  char_Halde = engine::make<PairCharacter>(gm, PairCharacter::Halde);
+  char_Dova = engine::make<PairCharacter>(gm, PairCharacter::Dova);
   char_Quenna = engine::make<Character_Quenna>(gm);
   char_Grondel = engine::make<Character_Grondel>(gm);
   char_Brugo = engine::make<Character_Brugo>(gm);

@@ -10,15 +10,14 @@ namespace skyhop {
 
 class Character_Bexa;
 class Character_Brugo;
-class Character_Dova;
 class Character_Grondel;
-class Character_Halde;
 class Character_Lirra;
 class Character_Morv;
 class Character_Quenna;
 class Character_Vessa;
 class GameManager;
 class MainCharacterCode;
+class PairCharacter;
 class SpriteManager;
 
 // Every figure on the course: the flier, the launcher and the seven obstacle
@@ -42,8 +41,8 @@ class CharacterController : public engine::Node {
   std::shared_ptr<engine::Node> lineUp;
   std::shared_ptr<Character_Morv> char_Morv;
   std::shared_ptr<Character_Bexa> char_Bexa;
-  std::shared_ptr<Character_Halde> char_Halde;
-  std::shared_ptr<Character_Dova> char_Dova;
+  std::shared_ptr<PairCharacter> char_Halde;
+  std::shared_ptr<PairCharacter> char_Dova;
   std::shared_ptr<Character_Quenna> char_Quenna;
   std::shared_ptr<Character_Grondel> char_Grondel;
   std::shared_ptr<Character_Brugo> char_Brugo;

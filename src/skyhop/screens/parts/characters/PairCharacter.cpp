@@ -2,13 +2,74 @@
 
 #include "engine/display/Image.h"
 #include "skyhop/screens/GameManager.h"
+#include "skyhop/screens/parts/animations/Anim_Combo_Dova.h"
+#include "skyhop/screens/parts/animations/Anim_Combo_Halde.h"
+#include "skyhop/screens/parts/animations/Anim_Crash_Dova.h"
+#include "skyhop/screens/parts/animations/Anim_Crash_Halde.h"
 #include "skyhop/screens/parts/animations/Anim_LirraBlockNormal.h"
+#include "skyhop/screens/parts/animations/Anim_Special_Dova.h"
+#include "skyhop/screens/parts/animations/Anim_Special_Halde.h"
 
 namespace skyhop {
 
-PairCharacter::PairCharacter(GameManager& gm, std::string charName, double hitX, double hitY, Extents extents,
-                             Pair pair)
-    : BlockingCharacter(gm, std::move(charName), hitX, hitY, extents), pair(pair) {}
+namespace {
+
+template <class Cutin, class As>
+std::shared_ptr<As> make(GameManager& gm) {
+  return engine::make<Cutin>(gm);
+}
+
+}  // namespace
+
+const PairCharacter::Pair PairCharacter::Dova{
+    .charName = "Dova",
+    .hitX = 0,
+    .hitY = 0.833333,
+    .extents = {.crashmaxX = 288.6, .blockmaxX = 245.8, .specialmaxX = 726.1, .combomaxX = 714.3},
+    .standKey = "dova_stand",
+    .ownFlag = &GameManager::Dova,
+    .partnerFlag = &GameManager::Halde,
+    .partnerName = "Halde",
+    .power = 11,
+    .angle = 70,
+    .s_power = 24,
+    .s_angle = 45,
+    .crashCutin = &make<Anim_Crash_Dova, CutinAnimation>,
+    .specialCutin = &make<Anim_Special_Dova, PairSpecialCutin>,
+    .comboCutin = &make<Anim_Combo_Dova, ComboCutin>,
+};
+
+const PairCharacter::Pair PairCharacter::Halde{
+    .charName = "Halde",
+    .hitX = 0.166667,
+    .hitY = 0.833333,
+    .extents = {.crashmaxX = 451.1, .blockmaxX = 245.8, .specialmaxX = 1051.1, .combomaxX = 714.3},
+    .standKey = "halde_stand",
+    .ownFlag = &GameManager::Halde,
+    .partnerFlag = &GameManager::Dova,
+    .partnerName = "Dova",
+    .power = 10,
+    .angle = 45,
+    .s_power = 25,
+    .s_angle = 60,
+    .crashCutin = &make<Anim_Crash_Halde, CutinAnimation>,
+    .specialCutin = &make<Anim_Special_Halde, PairSpecialCutin>,
+    .comboCutin = &make<Anim_Combo_Halde, ComboCutin>,
+};
+
+PairCharacter::PairCharacter(GameManager& gm, const Pair& pair)
+    : BlockingCharacter(gm, pair.charName, pair.hitX, pair.hitY, pair.extents), pair(pair) {
+  addStandImage(pair.standKey, 0);
+  addBlockAnimation();
+  crashAnimation = pair.crashCutin(gm);
+  specialAnimation = pair.specialCutin(gm);
+  comboAnimation = pair.comboCutin(gm);
+  for (const auto& cutin : {crashAnimation, std::static_pointer_cast<CutinAnimation>(specialAnimation),
+                            std::static_pointer_cast<CutinAnimation>(comboAnimation)}) {
+    cutin->visible = false;
+    addChild(cutin);
+  }
+}
 
 bool PairCharacter::promptArmed() const { return gm.*pair.ownFlag; }
 
@@ -35,11 +96,15 @@ void PairCharacter::doCrash(double, double, double p, bool special) {
   }
   standImage->visible = false;
   if (special) {
-    startSpecial(p);
+    specialAnimation->visible = true;
+    specialAnimation->startAnimation([this] { crashMoviePlayed(); }, p);
+    // Dova's cut-in raises the combo itself, on its first frame.
+    if (!specialAnimation->raisesCombo()) gm.combo = true;
     comboFromHere = true;
     gm.slowDown(1000, 0);
   } else {
-    startCrashCutIn();
+    crashAnimation->visible = true;
+    crashAnimation->startAnimation([] {});
     gm.boost(pair.power, pair.angle);
     gm.slowDown2(25, 1);
   }
@@ -48,7 +113,8 @@ void PairCharacter::doCrash(double, double, double p, bool special) {
 void PairCharacter::doCombo(double p) {
   standImage->visible = false;
   gm.Quenna = true;
-  startComboCutIn(p, pair.s_power, pair.s_angle);
+  comboAnimation->visible = true;
+  comboAnimation->startAnimation([this] { crashMoviePlayed(); }, p, pair.s_power, pair.s_angle);
 }
 
 // The completion of the special and combo cut-ins: every reaction cut-in

@@ -1,25 +1,39 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "skyhop/screens/parts/characters/BlockingCharacter.h"
 
 namespace skyhop {
 
-// Dova and Halde: each boosts the flier on a plain crash, and standing 10 m
-// after her partner she arms the partner's special, whose confirmation makes
-// the hit on her a combo.
+class ComboCutin;
+class CutinAnimation;
+class PairSpecialCutin;
+
+// Dova and Halde, one class with the data of each: she boosts the flier on a
+// plain crash, and standing 10 m after her partner she arms the partner's
+// special, whose confirmation makes the hit on her a combo.
 class PairCharacter : public BlockingCharacter {
  public:
   struct Pair {
+    const char* charName;
+    double hitX, hitY;
+    Extents extents;
+    const char* standKey;
     bool GameManager::*ownFlag;      // her special is armed
     bool GameManager::*partnerFlag;  // the partner's special is armed
     const char* partnerName;
     int power, angle;      // plain crash
     int s_power, s_angle;  // handed to her combo cut-in
+    // Her cut-ins: a boost crash, her special and her combo.
+    std::shared_ptr<CutinAnimation> (*crashCutin)(GameManager&);
+    std::shared_ptr<PairSpecialCutin> (*specialCutin)(GameManager&);
+    std::shared_ptr<ComboCutin> (*comboCutin)(GameManager&);
   };
+  static const Pair Dova, Halde;
 
-  PairCharacter(GameManager& gm, std::string charName, double hitX, double hitY, Extents extents, Pair pair);
+  PairCharacter(GameManager& gm, const Pair& pair);
 
   void stand() override;
   void pass() override;
@@ -27,16 +41,17 @@ class PairCharacter : public BlockingCharacter {
   void doCombo(double pos) override;
 
   const Pair pair;
+  std::shared_ptr<CutinAnimation> crashAnimation;
+  std::shared_ptr<PairSpecialCutin> specialAnimation;
+  std::shared_ptr<ComboCutin> comboAnimation;
 
  protected:
   bool promptArmed() const override;
-  // The cut-ins differ per character.
-  virtual void startCrashCutIn() = 0;
-  virtual void startSpecial(double pos) = 0;
-  virtual void startComboCutIn(double pos, int power, int angle) = 0;
-  void crashMoviePlayed();
 
  private:
+  // The completion of the special and combo cut-ins.
+  void crashMoviePlayed();
+
   // Her own special raised the pending combo: it waits for the partner, so
   // flying past her is no missed combo.
   bool comboFromHere = false;
