@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,31 +25,48 @@ struct Outcome {
   std::string errors;  // what it said on stderr
 };
 
-// Runs the headless game in `folder` with `args`, stdout dropped.
-Outcome runGame(const fs::path& folder, const std::vector<std::string>& args) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) return {};
+// Starts the game in `folder` with `args`, stdout dropped, stderr into the
+// descriptor `errors`. A window opens on SDL's offscreen driver.
+pid_t startGame(const fs::path& folder, const std::vector<std::string>& args, int errors) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::close(pipe[0]);
-    ::dup2(pipe[1], 2);
+    ::dup2(errors, 2);
     if (!freopen("/dev/null", "w", stdout) || ::chdir(folder.c_str()) != 0) ::_exit(126);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::vector<char*> argv{const_cast<char*>(SKYHOP_GAME_BINARY), const_cast<char*>("--headless")};
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::vector<char*> argv{const_cast<char*>(SKYHOP_GAME_BINARY)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(SKYHOP_GAME_BINARY, argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+int exitStatus(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs the headless game in `folder` with `args`.
+Outcome runGame(const fs::path& folder, std::vector<std::string> args) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return {};
+  args.insert(args.begin(), "--headless");
+  const pid_t pid = startGame(folder, args, pipe[1]);
   ::close(pipe[1]);
   Outcome out;
   char buffer[4096];
   for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) out.errors.append(buffer, n);
   ::close(pipe[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  out.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  out.exit = exitStatus(pid);
   return out;
+}
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class CommandLine : public ::testing::Test {
@@ -135,8 +155,7 @@ TEST_F(CommandLine, DumpShowsTheLaunchCutinWhereItsTimelinePutsIt) {
   write("flight.txt", kOneFlight);
   const Outcome out = runGame(folder, {"--frames", "120", "--input", "flight.txt", "--dump", "100:d.json"});
   ASSERT_EQ(out.exit, 0) << out.errors;
-  std::ifstream in(folder / "d.json");
-  std::string text(std::istreambuf_iterator<char>(in), {});
+  std::string text = contents(folder / "d.json");
   ASSERT_TRUE(text.ends_with("}\n"));  // one document, one line
   text.pop_back();
   const JsonValue doc = parseJson(text);
@@ -176,6 +195,28 @@ TEST_F(CommandLine, DumpShowsTheLaunchCutinWhereItsTimelinePutsIt) {
   EXPECT_FALSE(element("targetarrow")["visible"].boolean);
   EXPECT_FALSE(element("morv_stand")["visible"].boolean);
   EXPECT_TRUE(element("morv_fubar")["visible"].boolean);
+}
+
+// A dump taken in the window is the dump its recording replays to.
+TEST_F(CommandLine, ARecordedWindowReplaysToTheSameDump) {
+  // Mesa keeps a few blocks past its unloading, which would read as leaks.
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  const int quiet = ::open("/dev/null", O_WRONLY);
+  const pid_t window =
+      startGame(folder, {"--data", "d1", "--record", "rec.txt", "--dump", "40:window.json"}, quiet);
+  ::close(quiet);
+  ::unsetenv("ASAN_OPTIONS");
+  // The window plays on the wall clock until it is closed.
+  const fs::path dumped = folder / "window.json";
+  for (int i = 0; i < 1200 && !(fs::exists(dumped) && fs::file_size(dumped) > 0); ++i) ::usleep(50000);
+  ::kill(window, SIGTERM);
+  ASSERT_EQ(exitStatus(window), 0);
+
+  const Outcome replay = runGame(folder, {"--input", "rec.txt", "--data", "d2", "--dump", "40:replay.json"});
+  ASSERT_EQ(replay.exit, 0) << replay.errors;
+  const std::string fromWindow = contents(dumped);
+  EXPECT_TRUE(fromWindow.starts_with(R"({"f":40,)")) << fromWindow.substr(0, 100);
+  EXPECT_EQ(fromWindow, contents(folder / "replay.json"));
 }
 
 }  // namespace
