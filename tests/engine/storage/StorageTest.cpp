@@ -232,9 +232,9 @@ TEST_F(StorageTest, KilledWriterLeavesTheOldOrTheNewRecord) {
   }
   std::mt19937 random(20240501);
   std::uniform_int_distribution<std::int64_t> delayNanos(0, 3 * std::chrono::nanoseconds(writeTime).count());
+  constexpr std::uint64_t kRounds = 200, kMostWritesPerRound = 30;
   std::uint64_t stored = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (int round = 0; round < 200; ++round) {
+  for (std::uint64_t round = 0; round < kRounds; ++round) {
     int confirmations[2];
     ASSERT_EQ(::pipe(confirmations), 0);
     const pid_t pid = ::fork();
@@ -280,7 +280,10 @@ TEST_F(StorageTest, KilledWriterLeavesTheOldOrTheNewRecord) {
   }
   EXPECT_GT(stored, 0u);
   EXPECT_TRUE(keptAside().empty());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  // The work, however slow the machine: each writer was killed within a few
+  // of its writes, so the rounds tested kills that land mid-write rather
+  // than long runs of finished ones.
+  EXPECT_LE(stored, kRounds * kMostWritesPerRound);
 }
 
 // What a storage reported, kept for a test to look at.
