@@ -36,7 +36,7 @@ double msSince(Clock::time_point t0) {
 // the GPU once, as in the game.
 struct World {
   OffscreenScreen screen;
-  BenchGame game{screen.width, screen.height};
+  BenchGame game{screen.width, screen.height, true, &screen.renderer()};
   World() {
     game.boot();
     draw();
@@ -335,7 +335,7 @@ void BM_StartUpToTitle(benchmark::State& state) {
     const auto t0 = Clock::now();
     std::unique_ptr<OffscreenScreen> screen;
     if (drawn) screen = std::make_unique<OffscreenScreen>();
-    BenchGame game;
+    BenchGame game(1280, 720, true, screen ? &screen->renderer() : nullptr);
     while (!game.hasGame()) game.frame();
     if (screen) {
       game.render(screen->renderer());

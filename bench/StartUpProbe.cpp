@@ -27,12 +27,14 @@ using namespace skyhop::bench;
 long statusKb(const char* field) {
   std::ifstream in("/proc/self/status");
   for (std::string line; std::getline(in, line);)
-    if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + std::char_traits<char>::length(field), nullptr, 10);
+    if (line.rfind(field, 0) == 0)
+      return std::strtol(line.c_str() + std::char_traits<char>::length(field), nullptr, 10);
   return 0;
 }
 
 long long nowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -57,7 +59,7 @@ int bareWindow(int w, int h, long long spawned) {
 
 int gameWindow(int w, int h, long long spawned, int flightFrames) {
   OffscreenScreen screen(w, h);
-  BenchGame game(w, h);
+  BenchGame game(w, h, true, &screen.renderer());
   while (!game.hasGame()) game.frame();
   game.render(screen.renderer());
   screen.renderer().present();

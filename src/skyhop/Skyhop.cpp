@@ -117,7 +117,12 @@ void Skyhop::closeApplication() {
   if (tracker) tracker->trackEvent("app", "quit");
 }
 
-void Skyhop::removeSplash() { startUpImg->removeFromParent(); }
+void Skyhop::removeSplash() {
+  startUpImg->removeFromParent();
+  // Nothing shows the picture again: its pixels and texture go.
+  startUpImg->removeChildren();
+  engine::Runtime::current().assets->unload(kStartUpPicture);
+}
 
 void Skyhop::initAnalytics() {
   engine::Analytics* analytics = engine::Runtime::current().analytics;

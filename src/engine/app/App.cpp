@@ -105,14 +105,17 @@ int App::start(const GameFactory& makeGame) {
   screenshots_ = std::make_unique<Screenshots>(options_.screenshots, description_.name);
   dumps_ = std::make_unique<DisplayTreeDumps>(options_.dumps, description_.name);
   if (options_.headless) {
-    setUpServices();
-    game_ = makeGame(*this);
+    // A headless screen has its size from the start, as a window has.
     screenW_ = options_.width;
     screenH_ = options_.height;
+    setUpServices();
+    game_ = makeGame(*this);
     recorder_.options(options_.replayOptions(screenW_, screenH_, settings_.current().fewerFlashes));
   } else {
     if (const int status = openWindow()) return status;
     setUpServices();
+    // Pages are decoded on loading threads while the first frames run.
+    assets_->decodeAhead(window_->alphaMode());
     placement_ = std::make_unique<WindowPlacement>(window_->sdl(), settings_.current(), options_.width,
                                                    options_.height);
     placement_->place(options_.sizeGiven);
@@ -124,6 +127,8 @@ int App::start(const GameFactory& makeGame) {
   if (onResize) onResize();
   return 0;
 }
+
+bool App::loadingAssets() const { return assets_ && assets_->loading(); }
 
 int App::openWindow() {
   window_ = std::make_unique<AppWindow>();

@@ -64,6 +64,7 @@ class App : public AppHost, private Platform {
   int fail(const std::exception& e) const;
 
   bool quitting() const { return quit_; }
+  bool loadingAssets() const;
   int64_t frame() const { return frame_; }
   const InputScript* script() const { return script_ ? &*script_ : nullptr; }
   // A screenshot or dump of a frame at or after `end`, which a run ending

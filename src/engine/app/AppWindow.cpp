@@ -68,6 +68,8 @@ PointerMapping AppWindow::pointerMapping(const Stage& stage) const {
   return {w > 0 ? static_cast<double>(pixelW_) / w : 1, h > 0 ? static_cast<double>(pixelH_) / h : 1, &stage};
 }
 
+AlphaMode AppWindow::alphaMode() const { return renderer_->alphaMode(); }
+
 void AppWindow::draw(const Stage& stage, const Node* overlay) {
   renderer_->render(stage, overlay);
   renderer_->present();

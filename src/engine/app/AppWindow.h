@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/app/WindowEvents.h"
+#include "engine/assets/PagePixels.h"
 #include "engine/core/AppDescription.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ class AppWindow {
   PointerMapping pointerMapping(const Stage& stage) const;
 
   void draw(const Stage& stage, const Node* overlay);
+  AlphaMode alphaMode() const;
 
  private:
   SDL_Window* window_ = nullptr;

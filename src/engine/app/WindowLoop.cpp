@@ -23,7 +23,8 @@ int runWindowLoop(App& app) {
     // 33, 33, 34 ms: three frames in 100 ms.
     nextFrameAt += 1000 / kFps + ((app.frame() % 3) == 0 ? 1 : 0);
     const uint64_t now = SDL_GetTicks64();
-    if (nextFrameAt > now)
+    // While pages load, the next one is taken at once.
+    if (nextFrameAt > now && !app.loadingAssets())
       SDL_Delay(static_cast<uint32_t>(nextFrameAt - now));
     else
       nextFrameAt = now;

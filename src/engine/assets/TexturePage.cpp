@@ -2,11 +2,60 @@
 
 #include <utility>
 
+#include "engine/assets/AssetError.h"
+
 namespace engine {
 
-TexturePage::TexturePage(std::string file_, SDL_Surface* surface_, int id_)
-    : file(std::move(file_)), surface(surface_), id(id_) {}
+TexturePage::TexturePage(std::string file_, std::filesystem::path path, int width, int height, int id_)
+    : file(std::move(file_)), id(id_), path_(std::move(path)), width_(width), height_(height) {}
 
-TexturePage::~TexturePage() { SDL_FreeSurface(surface); }
+TexturePage::TexturePage(std::string file_, SDL_Surface* surface, int id_)
+    : file(std::move(file_)), id(id_), width_(surface->w), height_(surface->h), original_(surface) {}
+
+void TexturePage::decodeAhead(AlphaMode mode) {
+  if (path_.empty()) return;
+  prepareDecodeThreads();
+  std::lock_guard lock(mutex_);
+  if (ahead_.valid() || pixels_.surface) return;
+  ahead_ = std::async(std::launch::async,
+                      [path = path_, file = file, mode] { return decodePage(path, file, mode); });
+}
+
+void TexturePage::settleAhead() {
+  if (!ahead_.valid()) return;
+  // get() leaves the future empty, so a failed decode is reported once and
+  // a later pixels() call reads the file again.
+  pixels_ = ahead_.get();
+}
+
+void TexturePage::awaitDecode() {
+  std::lock_guard lock(mutex_);
+  settleAhead();
+}
+
+const SDL_Surface& TexturePage::pixels(AlphaMode mode) {
+  std::lock_guard lock(mutex_);
+  settleAhead();
+  if (pixels_.surface && pixels_.mode == mode) return *pixels_.surface;
+  if (original_) {
+    pixels_ = {mode, preparePixels(original_.get(), mode)};
+  } else {
+    pixels_ = decodePage(path_, file, mode);
+    if (pixels_.surface->w != width_ || pixels_.surface->h != height_)
+      throw AssetError(file + ": changed size since it was loaded");
+  }
+  return *pixels_.surface;
+}
+
+void TexturePage::releasePixels() {
+  std::lock_guard lock(mutex_);
+  settleAhead();
+  pixels_ = {};
+}
+
+bool TexturePage::holdsPixels() const {
+  std::lock_guard lock(mutex_);
+  return pixels_.surface != nullptr || ahead_.valid();
+}
 
 }  // namespace engine

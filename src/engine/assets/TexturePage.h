@@ -2,21 +2,55 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
+
+#include "engine/assets/PagePixels.h"
 
 namespace engine {
 
-// One decoded page image. It keeps its pixels for the whole run so the
-// renderer can upload it lazily and again after a device reset.
-struct TexturePage {
-    std::string file;  // as logged and reported, relative to the loader's root
-    SDL_Surface* surface = nullptr;
-    int id = 0;
+// One page image. Its size is known from the start; its pixels are decoded
+// when first wanted, or ahead on a loading thread, and can be let go once
+// the renderer holds them: they are read from the file again if wanted later
+// (after a lost device). A page made in code keeps its pixels.
+class TexturePage {
+ public:
+  // A page of a file, not yet decoded.
+  TexturePage(std::string file, std::filesystem::path path, int width, int height, int id);
+  // A page made in code; takes ownership of `surface` (RGBA32, straight alpha).
+  TexturePage(std::string file, SDL_Surface* surface, int id);
+  TexturePage(const TexturePage&) = delete;
+  TexturePage& operator=(const TexturePage&) = delete;
 
-    TexturePage(std::string file, SDL_Surface* surface, int id);
-    ~TexturePage();
-    TexturePage(const TexturePage&) = delete;
-    TexturePage& operator=(const TexturePage&) = delete;
+  const std::string file;  // as logged and reported, relative to the loader's root
+  const int id;
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Decodes the page on a loading thread; pixels() then waits for it.
+  void decodeAhead(AlphaMode mode);
+  // Waits for a decode started ahead, if any. Throws its AssetError.
+  void awaitDecode();
+
+  // The pixels in `mode`, decoded now if not held in that mode. Throws
+  // AssetError naming the file when it cannot be read.
+  const SDL_Surface& pixels(AlphaMode mode);
+  // Lets the decoded pixels go, unless the page was made in code.
+  void releasePixels();
+  bool holdsPixels() const;
+
+ private:
+  void settleAhead();
+
+  const std::filesystem::path path_;  // empty for a page made in code
+  int width_, height_;
+  mutable std::mutex mutex_;
+  std::future<PagePixels> ahead_;
+  PagePixels pixels_;
+  SurfacePtr original_;  // a page made in code: its own straight pixels
 };
 
 }  // namespace engine

@@ -56,6 +56,7 @@ void Renderer::handleEvent(const SDL_Event& e) {
 
 void Renderer::render(const Stage& stage) {
   stats_ = {};
+  textures_.dropGonePages();
   text_.beginFrame();
   SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
   SDL_RenderClear(sdl_.get());
@@ -95,7 +96,7 @@ void Renderer::drawNode(const Node& n, const Matrix& parent, double parentAlpha)
 
 void Renderer::drawImage(const Image& image, const Matrix& m, double alpha) {
   const Texture* t = image.texture().get();
-  if (!t || !t->page || !t->page->surface || t->region.w <= 0 || t->region.h <= 0) return;
+  if (!t || !t->page || t->region.w <= 0 || t->region.h <= 0) return;
   const double pixelsPerTexel = longerAxis(m) * t->width / t->region.w;
   const TextureCache::Source src = textures_.lookup(*t, image.smoothing, pixelsPerTexel);
   const SDL_FRect local{0, 0, static_cast<float>(image.textureWidth()),

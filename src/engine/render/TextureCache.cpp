@@ -8,7 +8,13 @@
 
 namespace engine {
 
-SDL_Texture* TextureCache::upload(SDL_Surface* s, bool smoothing) {
+TextureCache::TextureCache(SDL_Renderer* renderer, AlphaMode mode, RenderStats& stats)
+    : renderer_(renderer), mode_(mode), stats_(stats) {
+  // A linear 2:1 copy of premultiplied texels is the mean of each 2x2 block.
+  gpuHalving_ = mode == AlphaMode::Premultiplied && renderer && SDL_RenderTargetSupported(renderer);
+}
+
+SDL_Texture* TextureCache::upload(const SDL_Surface* s, bool smoothing) {
   // Every surface handed here is RGBA32 already, so one texture format serves
   // pages and the glyph atlases alike (which are later updated in place).
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
@@ -20,7 +26,7 @@ SDL_Texture* TextureCache::upload(SDL_Surface* s, bool smoothing) {
   return t;
 }
 
-void TextureCache::update(SDL_Texture* t, SDL_Surface* s, const SDL_Rect& r) {
+void TextureCache::update(SDL_Texture* t, const SDL_Surface* s, const SDL_Rect& r) {
   const auto* p = static_cast<const uint8_t*>(s->pixels) + r.y * s->pitch + r.x * 4;
   SDL_UpdateTexture(t, &r, p, s->pitch);
   ++stats_.uploads;
@@ -36,20 +42,59 @@ SDL_Texture* TextureCache::white() {
   return white_;
 }
 
-TextureCache::Page& TextureCache::pageFor(const TexturePage& p) {
-  Page& page = pages_[p.id];
-  if (page.page != &p) {
-    for (Level& l : page.levels) {
-      if (l.smooth) SDL_DestroyTexture(l.smooth);
-      if (l.sharp) SDL_DestroyTexture(l.sharp);
-    }
-    page.levels.clear();
+void TextureCache::destroy(Page& page) {
+  for (Level& l : page.levels) {
+    if (l.smooth) SDL_DestroyTexture(l.smooth);
+    if (l.sharp) SDL_DestroyTexture(l.sharp);
+  }
+  page.levels.clear();
+}
+
+TextureCache::Page& TextureCache::pageFor(const std::shared_ptr<TexturePage>& p) {
+  Page& page = pages_[p->id];
+  if (page.page != p.get()) {
+    destroy(page);
     page.levels.emplace_back();
-    page.levels[0].w = p.surface->w;
-    page.levels[0].h = p.surface->h;
-    page.page = &p;
+    page.levels[0].w = p->width();
+    page.levels[0].h = p->height();
+    page.page = p.get();
+    page.alive = p;
   }
   return page;
+}
+
+void TextureCache::dropGonePages() {
+  for (auto it = pages_.begin(); it != pages_.end();) {
+    if (it->second.alive.expired()) {
+      destroy(it->second);
+      it = pages_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* TextureCache::halveOnGpu(SDL_Texture* above, int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) throw RenderError(std::string("cannot create a texture: ") + SDL_GetError());
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, t);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(above, SDL_BLENDMODE_NONE);
+  int aw = 0, ah = 0;
+  SDL_QueryTexture(above, nullptr, nullptr, &aw, &ah);
+  // Exactly half of the level above, so texel centres of this level fall
+  // between four of that one; an odd last row or column is left clear.
+  const SDL_FRect half{0, 0, aw / 2.0f, ah / 2.0f};
+  SDL_RenderCopyF(renderer_, above, nullptr, &half);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_SetTextureBlendMode(above, blendModeFor(mode_));
+  SDL_SetTextureBlendMode(t, blendModeFor(mode_));
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  ++stats_.uploads;
+  return t;
 }
 
 int TextureCache::levelFor(Page& page, double pixelsPerTexel) {
@@ -59,16 +104,17 @@ int TextureCache::levelFor(Page& page, double pixelsPerTexel) {
   while (static_cast<int>(page.levels.size()) <= level) {
     const Level& above = page.levels.back();
     if (above.w == 1 && above.h == 1) break;
-    SurfacePtr base;
-    const SDL_Surface* from = above.pixels.get();
-    if (!from) {
-      base = preparePixels(page.page->surface, mode_);
-      from = base.get();
-    }
     Level next;
-    next.pixels = halvePixels(from, mode_);
-    next.w = next.pixels->w;
-    next.h = next.pixels->h;
+    next.w = std::max(1, (above.w + 1) / 2);
+    next.h = std::max(1, (above.h + 1) / 2);
+    if (gpuHalving_) {
+      SDL_Texture* from = textureFor(page, static_cast<int>(page.levels.size()) - 1, true);
+      next.smooth = halveOnGpu(from, next.w, next.h);
+    } else {
+      const SDL_Surface* src = page.levels.back().pixels.get();
+      if (!src) src = &page.alive.lock()->pixels(mode_);
+      next.pixels = halvePixels(src, mode_);
+    }
     page.levels.push_back(std::move(next));
   }
   return std::min(level, static_cast<int>(page.levels.size()) - 1);
@@ -81,16 +127,18 @@ SDL_Texture* TextureCache::textureFor(Page& page, int level, bool smoothing) {
     if (l.pixels) {
       t = upload(l.pixels.get(), smoothing);
     } else {
-      // Level 0 is prepared from the page's own pixels whenever it is needed.
-      SurfacePtr prepared = preparePixels(page.page->surface, mode_);
-      t = upload(prepared.get(), smoothing);
+      // Level 0 (sharp images use no other; the GPU made the smooth ones).
+      const std::shared_ptr<TexturePage> source = page.alive.lock();
+      t = upload(&source->pixels(mode_), smoothing);
+      // The GPU holds them now; a lost device reads the file again.
+      if (gpuHalving_) source->releasePixels();
     }
   }
   return t;
 }
 
 TextureCache::Source TextureCache::lookup(const Texture& t, bool smoothing, double pixelsPerTexel) {
-  Page& page = pageFor(*t.page);
+  Page& page = pageFor(t.page);
   const int level = smoothing ? levelFor(page, pixelsPerTexel) : 0;
   const Level& l = page.levels[static_cast<size_t>(level)];
   const float shrink = static_cast<float>(1 << level);
@@ -115,12 +163,7 @@ size_t TextureCache::bytes() const {
 }
 
 void TextureCache::clear() {
-  for (auto& [id, page] : pages_) {
-    for (Level& l : page.levels) {
-      if (l.smooth) SDL_DestroyTexture(l.smooth);
-      if (l.sharp) SDL_DestroyTexture(l.sharp);
-    }
-  }
+  for (auto& [id, page] : pages_) destroy(page);
   pages_.clear();
   if (white_) SDL_DestroyTexture(white_);
   white_ = nullptr;

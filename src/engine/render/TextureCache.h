@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -20,13 +21,14 @@ size_t textureBytes(SDL_Texture* t);
 // The SDL textures of one renderer: atlas pages uploaded on first use, their
 // half-size copies for zoomed-out smooth images, and a white pixel for
 // rectangles. Everything can be dropped and is uploaded again on demand
-// (after a lost device).
+// (after a lost device). With premultiplied alpha the half-size copies are
+// drawn on the GPU from the level above and a page's decoded pixels are let
+// go once uploaded; the software renderer halves on the CPU.
 class TextureCache {
  public:
   static constexpr int kMaxLevel = 6;
 
-  TextureCache(SDL_Renderer* renderer, AlphaMode mode, RenderStats& stats)
-      : renderer_(renderer), mode_(mode), stats_(stats) {}
+  TextureCache(SDL_Renderer* renderer, AlphaMode mode, RenderStats& stats);
   ~TextureCache() { clear(); }
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -44,36 +46,43 @@ class TextureCache {
 
   // Uploads an RGBA32 surface, already in this cache's alpha mode, as a
   // texture with the matching blend mode; the caller owns the texture.
-  SDL_Texture* upload(SDL_Surface* s, bool smoothing);
+  SDL_Texture* upload(const SDL_Surface* s, bool smoothing);
   // Copies a rectangle of `s` into `t` again.
-  void update(SDL_Texture* t, SDL_Surface* s, const SDL_Rect& r);
+  void update(SDL_Texture* t, const SDL_Surface* s, const SDL_Rect& r);
 
   AlphaMode alphaMode() const { return mode_; }
 
   // What the textures made so far hold on the GPU, in bytes.
   size_t bytes() const;
 
+  // Drops the textures of pages that no longer exist.
+  void dropGonePages();
+
   void clear();
 
  private:
   struct Level {
-    SurfacePtr pixels;  // kept for levels above 0 so the next level can be built
+    SurfacePtr pixels;  // CPU halving only: kept so the next level can be built
     int w = 0, h = 0;
     SDL_Texture* smooth = nullptr;
     SDL_Texture* sharp = nullptr;
   };
   struct Page {
     const TexturePage* page = nullptr;
+    std::weak_ptr<TexturePage> alive;
     std::vector<Level> levels;
   };
 
-  Page& pageFor(const TexturePage& p);
+  Page& pageFor(const std::shared_ptr<TexturePage>& p);
   SDL_Texture* textureFor(Page& page, int level, bool smoothing);
   int levelFor(Page& page, double pixelsPerTexel);
+  SDL_Texture* halveOnGpu(SDL_Texture* above, int w, int h);
+  static void destroy(Page& page);
 
   SDL_Renderer* renderer_;
   AlphaMode mode_;
   RenderStats& stats_;
+  bool gpuHalving_ = false;
   std::unordered_map<int, Page> pages_;
   SDL_Texture* white_ = nullptr;
 };

@@ -20,6 +20,8 @@ std::string SpriteManager::lookupName(std::string_view key) {
 }
 
 void SpriteManager::loadAll() {
+  // The how-to sheet shows only when asked for.
+  assets.decodeWhenDrawn(lookupName("howto_high"));
   assets.enqueue("lib/misc");
   assets.enqueue("lib/textures/all/" + textureSize);
   assets.loadQueue([this](double fraction) { progress(fraction); });

@@ -84,7 +84,7 @@ TEST_F(AssetLoaderTest, LoadsAtlasAndPlainFoldersOnePagePerStep) {
   EXPECT_EQ(a->page, h->page);
   EXPECT_NE(a->page, loader.texture("b.png")->page);
   EXPECT_EQ(a->page->file, "lib/atlas/page0.png");
-  EXPECT_EQ(a->page->surface->w, 64);
+  EXPECT_EQ(a->page->width(), 64);
   EXPECT_EQ(std::tie(h->region.x, h->region.y, h->region.w, h->region.h), std::make_tuple(30, 2, 30, 28));
   EXPECT_FLOAT_EQ(a->width, 10);
   EXPECT_FLOAT_EQ(h->height, 28 / 1.5f);

@@ -13,81 +13,81 @@ namespace {
 
 // The names the game asks for: each key with ".png", "howto_high" as it is.
 std::vector<std::string> lookupNames() {
-    std::ifstream in(SKYHOP_TEST_KEYS_FILE);
-    std::vector<std::string> names;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string key;
-        if (!(words >> key) || key[0] == '#') continue;
-        names.push_back(key == "howto_high" ? key : key + ".png");
-    }
-    return names;
+  std::ifstream in(SKYHOP_TEST_KEYS_FILE);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string key;
+    if (!(words >> key) || key[0] == '#') continue;
+    names.push_back(key == "howto_high" ? key : key + ".png");
+  }
+  return names;
 }
 
 class BuiltData : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        loader_ = new AssetLoader(SKYHOP_TEST_DATA_DIR);
-        loader_->enqueue("lib/misc");
-        loader_->enqueue("lib/textures/all/100");
-        reports_ = new std::vector<double>;
-        loader_->loadQueue([](double f) { reports_->push_back(f); });
-        while (loader_->step()) {
-        }
+ protected:
+  static void SetUpTestSuite() {
+    loader_ = new AssetLoader(SKYHOP_TEST_DATA_DIR);
+    loader_->enqueue("lib/misc");
+    loader_->enqueue("lib/textures/all/100");
+    reports_ = new std::vector<double>;
+    loader_->loadQueue([](double f) { reports_->push_back(f); });
+    while (loader_->step()) {
     }
-    static void TearDownTestSuite() {
-        delete loader_;
-        delete reports_;
-    }
-    static AssetLoader* loader_;
-    static std::vector<double>* reports_;
+  }
+  static void TearDownTestSuite() {
+    delete loader_;
+    delete reports_;
+  }
+  static AssetLoader* loader_;
+  static std::vector<double>* reports_;
 };
 
 AssetLoader* BuiltData::loader_ = nullptr;
 std::vector<double>* BuiltData::reports_ = nullptr;
 
 TEST_F(BuiltData, EveryKeyResolves) {
-    const auto names = lookupNames();
-    ASSERT_EQ(names.size(), 80u);
-    EXPECT_NO_THROW(loader_->require(names));
-    for (const auto& name : names) {
-        auto tex = loader_->texture(name);
-        if (!tex) continue;  // reported by require
-        const SDL_Rect& r = tex->region;
-        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= tex->page->surface->w && r.y + r.h <= tex->page->surface->h)
-            << name;
-        EXPECT_GT(tex->width, 0) << name;
-    }
+  const auto names = lookupNames();
+  ASSERT_EQ(names.size(), 80u);
+  EXPECT_NO_THROW(loader_->require(names));
+  for (const auto& name : names) {
+    auto tex = loader_->texture(name);
+    if (!tex) continue;  // reported by require
+    const SDL_Rect& r = tex->region;
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= tex->page->width() && r.y + r.h <= tex->page->height())
+        << name;
+    EXPECT_GT(tex->width, 0) << name;
+  }
 }
 
 // Pictures drawn at an eighth of their size are averaged in blocks of eight
 // pixels: neighbours on a page stay apart by two such blocks.
 TEST_F(BuiltData, NeighboursOnAPageStayApartForShrunkCopies) {
-    constexpr int kGap = 2 * 16;
-    const auto names = lookupNames();
-    for (size_t i = 0; i < names.size(); ++i)
-        for (size_t j = i + 1; j < names.size(); ++j) {
-            auto a = loader_->texture(names[i]), b = loader_->texture(names[j]);
-            if (!a || !b || a->page != b->page) continue;
-            const SDL_Rect &p = a->region, &q = b->region;
-            const bool apart = p.x + p.w + kGap <= q.x || q.x + q.w + kGap <= p.x || p.y + p.h + kGap <= q.y ||
-                               q.y + q.h + kGap <= p.y;
-            EXPECT_TRUE(apart) << names[i] << " and " << names[j];
-        }
+  constexpr int kGap = 2 * 16;
+  const auto names = lookupNames();
+  for (size_t i = 0; i < names.size(); ++i)
+    for (size_t j = i + 1; j < names.size(); ++j) {
+      auto a = loader_->texture(names[i]), b = loader_->texture(names[j]);
+      if (!a || !b || a->page != b->page) continue;
+      const SDL_Rect &p = a->region, &q = b->region;
+      const bool apart = p.x + p.w + kGap <= q.x || q.x + q.w + kGap <= p.x || p.y + p.h + kGap <= q.y ||
+                         q.y + q.h + kGap <= p.y;
+      EXPECT_TRUE(apart) << names[i] << " and " << names[j];
+    }
 }
 
 TEST_F(BuiltData, HowtoHighUnchangedSkyWithPng) {
-    EXPECT_NE(loader_->texture("howto_high"), nullptr);
-    EXPECT_EQ(loader_->texture("howto_high.png"), nullptr);
-    EXPECT_NE(loader_->texture("Sky.png"), nullptr);
-    EXPECT_EQ(loader_->texture("Sky"), nullptr);
+  EXPECT_NE(loader_->texture("howto_high"), nullptr);
+  EXPECT_EQ(loader_->texture("howto_high.png"), nullptr);
+  EXPECT_NE(loader_->texture("Sky.png"), nullptr);
+  EXPECT_EQ(loader_->texture("Sky"), nullptr);
 }
 
 TEST_F(BuiltData, ProgressRisesToOneReportedOnce) {
-    ASSERT_FALSE(reports_->empty());
-    EXPECT_EQ(reports_->back(), 1.0);
-    EXPECT_EQ(std::count(reports_->begin(), reports_->end(), 1.0), 1);
-    EXPECT_TRUE(std::is_sorted(reports_->begin(), reports_->end()));
+  ASSERT_FALSE(reports_->empty());
+  EXPECT_EQ(reports_->back(), 1.0);
+  EXPECT_EQ(std::count(reports_->begin(), reports_->end(), 1.0), 1);
+  EXPECT_TRUE(std::is_sorted(reports_->begin(), reports_->end()));
 }
 
 }  // namespace

@@ -269,8 +269,7 @@ TEST(TexturePixels, HalvingKeepsEdgeColoursOfStraightAlpha) {
   // An opaque red pixel beside transparent black ones stays red, not dark.
   for (AlphaMode mode : {AlphaMode::Straight, AlphaMode::Premultiplied}) {
     auto page = demo::makePage(1, 2, 2, [](int x, int y) { return x == 0 && y == 0 ? 0xffff0000u : 0u; });
-    SurfacePtr prepared = preparePixels(page->surface, mode);
-    SurfacePtr half = halvePixels(prepared.get(), mode);
+    SurfacePtr half = halvePixels(&page->pixels(mode), mode);
     const auto* p = static_cast<const uint8_t*>(half->pixels);
     EXPECT_EQ(half->w, 1);
     EXPECT_NEAR(p[3], 64, 1);

@@ -25,7 +25,7 @@ class AlphaMask {
       for (int col = 0; col < kCells; ++col) {
         const int x = t.region.x + (2 * col + 1) * t.region.w / (2 * kCells);
         const int y = t.region.y + (2 * row + 1) * t.region.h / (2 * kCells);
-        cells[row * kCells + col] = alphaAt(*t.page->surface, x, y) >= 128;
+        cells[row * kCells + col] = alphaAt(t.page->pixels(engine::AlphaMode::Straight), x, y) >= 128;
       }
   }
 

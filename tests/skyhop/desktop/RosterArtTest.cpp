@@ -41,7 +41,7 @@ int uncoveredPanelPixels(const SpecialController& roster, const engine::Image& f
       }
       const int px = tex.region.x + static_cast<int>((x - art.x) / unitsPerPixel);
       const int py = tex.region.y + static_cast<int>((y - art.y) / unitsPerPixel);
-      if (alphaAt(*tex.page->surface, px, py) != 255) ++uncovered;
+      if (alphaAt(tex.page->pixels(engine::AlphaMode::Straight), px, py) != 255) ++uncovered;
     }
   }
   return uncovered;

@@ -1,0 +1,100 @@
+#include "engine/assets/PagePixels.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/assets/AssetError.h"
+
+namespace engine {
+
+namespace {
+
+uint8_t* row(SDL_Surface* s, int y) { return static_cast<uint8_t*>(s->pixels) + y * s->pitch; }
+const uint8_t* row(const SDL_Surface* s, int y) {
+  return static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+}
+
+SurfacePtr newRgba(int w, int h) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!s) throw AssetError(std::string("cannot allocate a texture surface: ") + SDL_GetError());
+  return s;
+}
+
+}  // namespace
+
+void premultiply(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    uint8_t* p = row(s, y);
+    for (int x = 0; x < s->w; ++x, p += 4) {
+      const unsigned a = p[3];
+      if (a == 255) continue;
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);
+    }
+  }
+}
+
+SurfacePtr preparePixels(SDL_Surface* src, AlphaMode mode) {
+  SurfacePtr out(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0));
+  if (!out) throw AssetError(std::string("cannot convert a texture page: ") + SDL_GetError());
+  if (mode == AlphaMode::Premultiplied) premultiply(out.get());
+  return out;
+}
+
+SurfacePtr halvePixels(const SDL_Surface* src, AlphaMode mode) {
+  const int w = std::max(1, (src->w + 1) / 2), h = std::max(1, (src->h + 1) / 2);
+  SurfacePtr out = newRgba(w, h);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* r0 = row(src, std::min(2 * y, src->h - 1));
+    const uint8_t* r1 = row(src, std::min(2 * y + 1, src->h - 1));
+    uint8_t* o = row(out.get(), y);
+    for (int x = 0; x < w; ++x, o += 4) {
+      const int x0 = std::min(2 * x, src->w - 1) * 4, x1 = std::min(2 * x + 1, src->w - 1) * 4;
+      const uint8_t* px[4] = {r0 + x0, r0 + x1, r1 + x0, r1 + x1};
+      unsigned alpha = 0;
+      for (const uint8_t* p : px) alpha += p[3];
+      for (int c = 0; c < 3; ++c) {
+        unsigned sum = 0;
+        if (mode == AlphaMode::Premultiplied) {
+          for (const uint8_t* p : px) sum += p[c];
+          o[c] = static_cast<uint8_t>((sum + 2) / 4);
+        } else {
+          // Straight colours weighted by coverage, so transparent neighbours
+          // do not darken an edge.
+          for (const uint8_t* p : px) sum += p[c] * p[3];
+          o[c] = alpha ? static_cast<uint8_t>((sum + alpha / 2) / alpha) : 0;
+        }
+      }
+      o[3] = static_cast<uint8_t>((alpha + 2) / 4);
+    }
+  }
+  return out;
+}
+
+PagePixels decodePage(const std::filesystem::path& path, const std::string& file, AlphaMode mode) {
+  SurfacePtr raw(IMG_Load(path.string().c_str()));
+  if (!raw) throw AssetError(file + ": cannot load: " + IMG_GetError());
+  PagePixels out;
+  out.mode = mode;
+  if (raw->format->format == SDL_PIXELFORMAT_RGBA32) {
+    // Pages with an alpha channel decode to this layout already.
+    out.surface = std::move(raw);
+    if (mode == AlphaMode::Premultiplied) premultiply(out.surface.get());
+  } else {
+    out.surface.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!out.surface) throw AssetError(file + ": cannot convert: " + SDL_GetError());
+    if (mode == AlphaMode::Premultiplied) premultiply(out.surface.get());
+  }
+  return out;
+}
+
+void prepareDecodeThreads() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SDL_SIMDGetAlignment();
+    IMG_Init(IMG_INIT_PNG);
+  });
+}
+
+}  // namespace engine

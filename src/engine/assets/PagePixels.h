@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// How texture pixels and vertex colours carry alpha. Premultiplied keeps
+// linear filtering and mip averaging free of dark fringes; renderers without
+// custom blend modes (the software one) take straight alpha.
+enum class AlphaMode { Straight, Premultiplied };
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The decoded pixels of one page, RGBA32 in one alpha mode.
+struct PagePixels {
+  AlphaMode mode = AlphaMode::Straight;
+  SurfacePtr surface;
+};
+
+// An RGBA32 copy of `src` in the given alpha mode (src is straight alpha).
+SurfacePtr preparePixels(SDL_Surface* src, AlphaMode mode);
+
+// Turns an RGBA32 straight-alpha surface into premultiplied alpha in place.
+void premultiply(SDL_Surface* s);
+
+// A half-size copy (rounded up) of an RGBA32 surface in the given mode, each
+// pixel the coverage-weighted average of a 2x2 block.
+SurfacePtr halvePixels(const SDL_Surface* src, AlphaMode mode);
+
+// Reads a PNG into RGBA32 pixels in `mode`; `file` names it in the AssetError
+// thrown when it cannot be read. Safe on a loading thread once
+// prepareDecodeThreads() has run on the main one.
+PagePixels decodePage(const std::filesystem::path& path, const std::string& file, AlphaMode mode);
+
+// SDL and SDL_image fill in their CPU-feature flags and loaded codecs lazily,
+// without a lock; done once on the main thread before any loading thread
+// starts, decoding on those threads touches no such state. Idempotent.
+void prepareDecodeThreads();
+
+}  // namespace engine
