@@ -46,6 +46,7 @@ Skyhop::~Skyhop() {
 }
 
 void Skyhop::ATS() {
+  fitArtToScreen();
   showStartUpPicture();
 
   engine::Stage& stage = host_.stage();
@@ -99,7 +100,15 @@ engine::Rect Skyhop::fitViewport(double W, double H, int lv, double bannerSize) 
   return {x, y, 700 * s, 400 * s};
 }
 
+// The art set that is as sharp as the screen shows it, and no heavier.
+void Skyhop::fitArtToScreen() {
+  const engine::Rect v = fitViewport(host_.screenWidth(), host_.screenHeight(), lv, bannerSize);
+  engine::Runtime::current().assets->setDensityNeeded(v.width / kStageWidth /
+                                                      SpriteManager::kFullSetPixelsPerUnit);
+}
+
 void Skyhop::onResize() {
+  fitArtToScreen();
   const engine::Rect v = fitViewport(host_.screenWidth(), host_.screenHeight(), lv, bannerSize);
   const double s = v.width / 700;
   startUpImg->setScale(s);

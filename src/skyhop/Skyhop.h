@@ -47,6 +47,7 @@ class Skyhop {
   engine::Tracker* tracker = nullptr;  // only where analytics is supported
 
  private:
+  void fitArtToScreen();
   void ATS();
   void showStartUpPicture();
   void onResize();

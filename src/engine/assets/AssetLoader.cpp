@@ -38,25 +38,34 @@ bool AssetLoader::wantedAhead(const PendingPage& pending) const {
   for (const auto& lazy : whenDrawn_) {
     if (lazy == name) return false;
     for (const auto& r : pending.regions)
-      if (r.name == lazy) return false;
+      if (r.at.name == lazy) return false;
   }
   return true;
 }
 
+void AssetLoader::setDensityNeeded(double fraction) {
+  light_ = fraction <= kHalfSetServes;
+  if (light_ || lightFolders_.empty()) return;
+  denseWanted_ = true;
+  if (!armed_) reloadDense();
+}
+
+void AssetLoader::reloadDense() {
+  denseWanted_ = false;
+  reloading_ = true;
+  const auto folders = std::move(lightFolders_);
+  lightFolders_.clear();
+  for (const auto& folder : folders) enqueue(folder);
+  loadQueue({});
+}
+
 void AssetLoader::plan(const std::string& folder) {
   const fs::path dir = root_ / folder;
-  const fs::path mapPath = dir / AtlasMap::fileName;
   const std::string rel = (fs::path(folder) / "").generic_string();
-  if (fs::is_regular_file(mapPath)) {
-    const std::string mapFile = rel + AtlasMap::fileName;
-    const AtlasMap map = AtlasMap::read(mapPath, mapFile);
-    std::vector<PendingPage> pages(map.pages.size());
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-      pages[i].file = rel + map.pages[i];
-      pages[i].mapFile = mapFile;
-    }
-    for (const auto& r : map.regions) pages[r.page].regions.push_back(r);
-    for (auto& p : pages) pending_.push_back(std::move(p));
+  const bool light = light_ && fs::is_directory(dir / kHalfSet);
+  if (light) lightFolders_.push_back(folder);
+  if (fs::is_regular_file(dir / AtlasMap::fileName)) {
+    planAtlas(folder, rel, light);
     return;
   }
   if (!fs::is_directory(dir)) throw AssetError(rel + ": no such asset folder");
@@ -65,22 +74,67 @@ void AssetLoader::plan(const std::string& folder) {
     if (entry.is_regular_file() && entry.path().extension() == ".png")
       files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
-  for (const auto& f : files) pending_.push_back({rel + f, {}, {}, {}});
+  for (const auto& f : files) {
+    // On a reload only the pictures still in use come again.
+    if (reloading_ && !textures_.count(f)) {
+      ++steps_;
+      continue;
+    }
+    PendingPage p;
+    p.file = rel + f;
+    p.step = steps_++;
+    if (light && fs::is_regular_file(dir / kHalfSet / f)) {
+      p.fullFile = p.file;
+      p.file = rel + kHalfSet + "/" + f;
+    }
+    pending_.push_back(std::move(p));
+  }
+}
+
+void AssetLoader::planAtlas(const std::string& folder, const std::string& rel, bool light) {
+  const std::string mapFile = rel + AtlasMap::fileName;
+  const AtlasMap full = AtlasMap::read(root_ / folder / AtlasMap::fileName, mapFile);
+  std::map<std::string, std::pair<float, float>> sizes;
+  for (const auto& r : full.regions)
+    sizes[r.name] = {static_cast<float>(r.w / r.density), static_cast<float>(r.h / r.density)};
+  const std::string setRel = light ? rel + kHalfSet + "/" : rel;
+  const std::string setMapFile = setRel + AtlasMap::fileName;
+  const AtlasMap map = light ? AtlasMap::read(root_ / setMapFile, setMapFile) : full;
+  std::vector<PendingPage> pages(map.pages.size());
+  const std::size_t steps = std::max(full.pages.size(), std::size_t{pages.empty() ? 0u : 1u});
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    pages[i].file = setRel + map.pages[i];
+    pages[i].mapFile = setMapFile;
+    pages[i].step = steps_ + std::min(i, steps - 1);
+  }
+  steps_ += steps;
+  for (const auto& r : map.regions) {
+    const auto size = sizes.find(r.name);
+    if (size == sizes.end())
+      throw AssetError(setMapFile + ":" + std::to_string(r.line) + ": texture '" + r.name + "' is not in " +
+                       mapFile);
+    if (reloading_ && !textures_.count(r.name)) continue;
+    pages[r.page].regions.push_back({r, size->second.first, size->second.second});
+  }
+  for (auto& p : pages)
+    if (!reloading_ || !p.regions.empty()) pending_.push_back(std::move(p));
 }
 
 bool AssetLoader::step() {
   if (!armed_) return false;
-  if (next_ < pending_.size()) {
-    PendingPage& pending = pending_[next_++];
-    loadPage(pending);
+  for (; next_ < pending_.size() && pending_[next_].step == stepsDone_; ++next_) {
+    loadPage(pending_[next_]);
     // From here the page lives as long as a texture of it is known.
-    pending.page.reset();
+    pending_[next_].page.reset();
   }
-  if (next_ == pending_.size()) {
+  if (stepsDone_ < steps_) ++stepsDone_;
+  if (stepsDone_ == steps_) {
     armed_ = false;
+    reloading_ = false;
     report(1.0);
+    if (denseWanted_) reloadDense();
   } else {
-    report(static_cast<double>(next_) / static_cast<double>(pending_.size()));
+    report(static_cast<double>(stepsDone_) / static_cast<double>(steps_));
   }
   return armed_;
 }
@@ -95,29 +149,36 @@ void AssetLoader::loadPage(const PendingPage& pending) {
   page->awaitDecode();
   const int pageW = page->width(), pageH = page->height();
 
-  auto add = [&](const std::string& name, SDL_Rect rect, double density) {
-    auto tex = std::make_shared<Texture>();
+  auto add = [&](const std::string& name, SDL_Rect rect, float width, float height) {
+    std::shared_ptr<Texture>& tex = textures_[name];
+    // A texture loaded again (the full set after the half one) changes in
+    // place, under the images that show it.
+    if (!tex) tex = std::make_shared<Texture>();
     tex->page = page;
     tex->region = rect;
-    tex->width = static_cast<float>(rect.w / density);
-    tex->height = static_cast<float>(rect.h / density);
+    tex->width = width;
+    tex->height = height;
     tex->name = name;
-    textures_[name] = std::move(tex);
   };
 
   if (pending.mapFile.empty()) {
-    add(fs::path(pending.file).filename().string(), {0, 0, pageW, pageH}, 1.0);
+    // A plain picture is one pixel per stage unit of its full-set file.
+    const PngHeader full = pending.fullFile.empty()
+                               ? PngHeader{pageW, pageH}
+                               : PngHeader::read(root_ / pending.fullFile, pending.fullFile);
+    add(fs::path(pending.file).filename().string(), {0, 0, pageW, pageH}, static_cast<float>(full.width),
+        static_cast<float>(full.height));
   } else {
-    for (const auto& r : pending.regions) {
+    for (const auto& [r, width, height] : pending.regions) {
       if (!r.fitsIn(pageW, pageH))
         throw AssetError(pending.mapFile + ":" + std::to_string(r.line) + ": texture '" + r.name +
                          "' lies outside " + pending.file + " (" + std::to_string(pageW) + "x" +
                          std::to_string(pageH) + ")");
-      add(r.name, {r.x, r.y, r.w, r.h}, r.density);
+      add(r.name, {r.x, r.y, r.w, r.h}, width, height);
     }
   }
   if (logging_)
-    std::fprintf(stderr, "assets: loaded %s (%zu/%zu)\n", pending.file.c_str(), next_, pending_.size());
+    std::fprintf(stderr, "assets: loaded %s (%zu/%zu)\n", pending.file.c_str(), stepsDone_ + 1, steps_);
 }
 
 std::shared_ptr<const Texture> AssetLoader::texture(const std::string& name) const {

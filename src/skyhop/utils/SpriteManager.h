@@ -43,8 +43,8 @@ class SpriteManager {
       "halde_stand",
       // crash and block cut-ins
       "cartoon_through", "cartoon_andrun", "lirra_block", "cartoon_block", "balloon_dots", "cartoon_stop",
-      "quenna_catch", "cartoon_boost", "dova_pwn", "cartoon_angleup", "cartoon_angledown",
-      "cartoon_slowdown", "cartoon_death", "vessa_pwn", "halde_pwn",
+      "quenna_catch", "cartoon_boost", "dova_pwn", "cartoon_angleup", "cartoon_angledown", "cartoon_slowdown",
+      "cartoon_death", "vessa_pwn", "halde_pwn",
       // aerial cut-ins
       "cartoon_teleport", "bexa_bike_guys",
       // special cut-ins
@@ -62,6 +62,9 @@ class SpriteManager {
   static std::string lookupName(std::string_view key);
 
   const std::string textureSize = "100";
+  // The full art set is sharp up to a window of this many pixels per stage
+  // unit (2520 x 1440); its half set up to half of it.
+  static constexpr double kFullSetPixelsPerUnit = 3.6;
 
  private:
   void loadAll();

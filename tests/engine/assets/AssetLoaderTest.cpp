@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/assets/AssetLoader.h"
 
@@ -91,6 +92,112 @@ TEST_F(AssetLoaderTest, LoadsAtlasAndPlainFoldersOnePagePerStep) {
   EXPECT_FLOAT_EQ(c->width, 7);  // a plain picture is one pixel per unit
   EXPECT_EQ(loader.names(), (std::vector<std::string>{"a.png", "b.png", "c.png", "howto_high"}));
   EXPECT_EQ(loader.texture("howto_high.png"), nullptr);
+}
+
+// The half set gives the pixels, the full set the stage sizes; a window
+// grown past the half set's reach gets the full set in the same textures.
+TEST_F(AssetLoaderTest, HalfSetForSmallWindowsKeepsStageSizesAndGrowsInPlace) {
+  goodFolders();
+  fs::create_directories(root_ / "lib/atlas/half");
+  fs::create_directories(root_ / "lib/plain/half");
+  png("lib/atlas/half/page0.png", 40, 20);
+  text("lib/atlas/half/atlas.map",
+       "page page0.png\n"
+       "tex a.png 0 1 1 10 5 1\ntex howto_high 0 15 1 15 14 0.75\ntex b.png 0 30 0 8 8 2\n");
+  png("lib/plain/half/c.png", 4, 3);
+  AssetLoader loader(root_);
+  loader.setDensityNeeded(0.5);
+  loader.enqueue("lib/atlas");
+  loader.enqueue("lib/plain");
+  // As many steps as the full set's pages: the game's frames stay the same.
+  EXPECT_EQ(loadAll(loader), (std::vector<double>{1.0 / 3, 2.0 / 3, 1.0}));
+  auto a = loader.texture("a.png"), h = loader.texture("howto_high"), c = loader.texture("c.png");
+  ASSERT_TRUE(a && h && c);
+  EXPECT_EQ(a->page->file, "lib/atlas/half/page0.png");
+  EXPECT_EQ(a->page, loader.texture("b.png")->page);
+  EXPECT_EQ(a->region.w, 10);
+  EXPECT_FLOAT_EQ(a->width, 10);
+  EXPECT_FLOAT_EQ(h->height, 28 / 1.5f);
+  EXPECT_EQ(c->page->file, "lib/plain/half/c.png");
+  EXPECT_FLOAT_EQ(c->width, 7);
+
+  loader.unload("c.png");
+  loader.setDensityNeeded(0.8);
+  EXPECT_TRUE(loader.loading());
+  loadAll(loader);
+  EXPECT_EQ(loader.texture("a.png"), a) << "the same texture, changed in place";
+  EXPECT_EQ(a->page->file, "lib/atlas/page0.png");
+  EXPECT_EQ(a->region.w, 20);
+  EXPECT_FLOAT_EQ(a->width, 10);
+  EXPECT_EQ(loader.texture("c.png"), nullptr) << "a texture let go stays gone";
+}
+
+TEST_F(AssetLoaderTest, HalfSetTextureUnknownToTheFullSetIsNamed) {
+  goodFolders();
+  fs::create_directories(root_ / "lib/atlas/half");
+  png("lib/atlas/half/page0.png", 40, 20);
+  text("lib/atlas/half/atlas.map", "page page0.png\ntex a.png 0 1 1 10 5 1\ntex extra.png 0 12 1 4 4 1\n");
+  AssetLoader loader(root_);
+  loader.setDensityNeeded(0.5);
+  loader.enqueue("lib/atlas");
+  const std::string what = failure(loader);
+  EXPECT_NE(what.find("lib/atlas/half/atlas.map:3: texture 'extra.png'"), std::string::npos) << what;
+}
+
+// Decoded ahead on loading threads or when first asked for: the same pixels,
+// let go and read again from the file; a damaged file names itself.
+TEST_F(AssetLoaderTest, PixelsDecodedAheadOrWhenAskedAreTheSame) {
+  goodFolders();
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 6; ++i) static_cast<uint32_t*>(s->pixels)[i] = 0x80402010u * (i + 1);
+    ASSERT_EQ(IMG_SavePNG(s, (root_ / "lib/plain/d.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  auto pixelsOf = [](const SDL_Surface& s) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x)
+        out.push_back(static_cast<const uint32_t*>(s.pixels)[y * s.pitch / 4 + x]);
+    return out;
+  };
+  for (AlphaMode mode : {AlphaMode::Straight, AlphaMode::Premultiplied}) {
+    AssetLoader ahead(root_), lazy(root_);
+    ahead.decodeAhead(mode);
+    for (AssetLoader* l : {&ahead, &lazy}) {
+      l->enqueue("lib/atlas");
+      l->enqueue("lib/plain");
+      loadAll(*l);
+    }
+    TexturePage& page = *ahead.texture("d.png")->page;
+    EXPECT_TRUE(page.holdsPixels());
+    const auto first = pixelsOf(page.pixels(mode));
+    EXPECT_EQ(first, pixelsOf(lazy.texture("d.png")->page->pixels(mode)));
+    page.releasePixels();
+    EXPECT_FALSE(page.holdsPixels());
+    EXPECT_EQ(pixelsOf(page.pixels(mode)), first);
+  }
+
+  // A good header over damaged data: found when decoded.
+  std::string bytes;
+  {
+    std::ifstream in(root_ / "lib/plain/d.png", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  text("lib/plain/d.png", bytes.substr(0, 40));
+  AssetLoader ahead(root_), lazy(root_);
+  ahead.decodeAhead(AlphaMode::Premultiplied);
+  ahead.enqueue("lib/plain");
+  EXPECT_NE(failure(ahead).find("lib/plain/d.png"), std::string::npos);
+  lazy.enqueue("lib/plain");
+  loadAll(lazy);
+  try {
+    lazy.texture("d.png")->page->pixels(AlphaMode::Straight);
+    FAIL() << "no error";
+  } catch (const AssetError& err) {
+    EXPECT_NE(std::string(err.what()).find("lib/plain/d.png"), std::string::npos) << err.what();
+  }
 }
 
 TEST_F(AssetLoaderTest, EmptyQueueReportsOneOnce) {

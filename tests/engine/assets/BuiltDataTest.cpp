@@ -83,6 +83,30 @@ TEST_F(BuiltData, HowtoHighUnchangedSkyWithPng) {
   EXPECT_EQ(loader_->texture("Sky"), nullptr);
 }
 
+// The half set holds every key, on its own pages, at the same stage size.
+TEST_F(BuiltData, HalfSetHoldsEveryKeyAtItsStageSize) {
+  AssetLoader half(SKYHOP_TEST_DATA_DIR);
+  half.setDensityNeeded(0.5);
+  half.enqueue(".");
+  half.enqueue("lib/misc");
+  half.enqueue("lib/textures/all/100");
+  half.loadQueue({});
+  while (half.step()) {
+  }
+  for (const auto& name : lookupNames()) {
+    auto light = half.texture(name), full = loader_->texture(name);
+    ASSERT_TRUE(light && full) << name;
+    EXPECT_NE(light->page->file.find("/half/"), std::string::npos) << name;
+    EXPECT_EQ(light->width, full->width) << name;
+    EXPECT_EQ(light->height, full->height) << name;
+    const SDL_Rect& r = light->region;
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= light->page->width() &&
+                r.y + r.h <= light->page->height())
+        << name;
+  }
+  EXPECT_EQ(half.texture("gr_Startup.png")->page->file, "./half/gr_Startup.png");
+}
+
 TEST_F(BuiltData, ProgressRisesToOneReportedOnce) {
   ASSERT_FALSE(reports_->empty());
   EXPECT_EQ(reports_->back(), 1.0);
