@@ -125,6 +125,21 @@ TEST_F(CommandLine, UnusableArgumentsAreErrorsThatSayWhy) {
   }
 }
 
+// The software renderer once crashed on the title, the flight and the launch
+// cut-in at these sizes.
+TEST_F(CommandLine, ScreenshotsOfPlayAreTakenAtLargeSizes) {
+  write("flight.txt", kOneFlight);
+  for (const std::string size : {"1280x720", "2560x1440"}) {
+    const Outcome out = runGame(folder, {"--seed", "1", "--frames", "240", "--input", "flight.txt", "--size",
+                                         size, "--screenshot", "20:a.png", "--screenshot", "100:c.png"});
+    EXPECT_EQ(out.exit, 0) << size << ": " << out.errors;
+    for (const char* shot : {"a.png", "c.png"}) {
+      EXPECT_TRUE(fs::exists(folder / shot) && fs::file_size(folder / shot) > 0) << size << " " << shot;
+      fs::remove(folder / shot);
+    }
+  }
+}
+
 TEST_F(CommandLine, AFailedSaveIsReportedAndTheGameGoesOn) {
   write("flight.txt", kOneFlight);
   write("blocked", "a file where the data folder should be");
