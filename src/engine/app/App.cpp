@@ -14,6 +14,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/RecorderAudio.h"
+#include "engine/core/WebAddress.h"
 #include "engine/services/HouseAds.h"
 #include "engine/services/OutboxAnalytics.h"
 #include "engine/storage/Storage.h"
@@ -178,7 +179,7 @@ void App::setUpServices() {
   rt_->analytics = analytics_.get();
 
   if (options_.headless) {
-    audio_ = std::make_unique<RecorderAudio>(dataRoot_ / "sounds");
+    audio_ = std::make_unique<RecorderAudio>(dataRoot_ / "sounds", RecorderAudio::Log::none);
   } else {
     audio_ = std::make_unique<MixerAudio>(dataRoot_ / "sounds");
   }

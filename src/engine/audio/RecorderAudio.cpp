@@ -17,12 +17,13 @@ std::string number(double value) { return decimal::shortest(value); }
 
 }  // namespace
 
-RecorderAudio::RecorderAudio(std::filesystem::path soundsDir) : dir_(std::move(soundsDir)) {}
+RecorderAudio::RecorderAudio(std::filesystem::path soundsDir, Log log)
+    : dir_(std::move(soundsDir)), keepLog_(log == Log::kept) {}
 
 void RecorderAudio::setLength(const std::string& name, double ms) { givenLengths_[name] = ms; }
 
 void RecorderAudio::record(const std::string& line) {
-  log_.push_back(line + " @" + std::to_string(now_));
+  if (keepLog_) log_.push_back(line + " @" + std::to_string(now_));
 }
 
 std::string RecorderAudio::nameOf(Playback playback) {

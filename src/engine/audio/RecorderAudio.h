@@ -16,7 +16,11 @@ namespace engine {
 // on a virtual clock that the owner sets.
 class RecorderAudio : public Audio {
  public:
-  explicit RecorderAudio(std::filesystem::path soundsDir = {});
+  // Tests read the log; a headless run has nobody to read it (the trace
+  // names its sounds itself), and a long run would pile it up without end.
+  enum class Log { kept, none };
+
+  explicit RecorderAudio(std::filesystem::path soundsDir = {}, Log log = Log::kept);
 
   // The length of a sound whose file does not exist; a file's header wins.
   void setLength(const std::string& name, double ms);
@@ -53,6 +57,7 @@ class RecorderAudio : public Audio {
   std::uint64_t started_ = 0;
   std::int64_t now_ = 0;
   bool muted_ = false;
+  bool keepLog_;
   std::vector<std::string> log_;
 };
 

@@ -21,9 +21,6 @@ class Platform {
   virtual void exitApp() = 0;
 };
 
-// True for addresses the browser call may open: http or https, nothing else.
-bool isWebAddress(const std::string& url);
-
 // The running platform's fewerFlashes(); false when there is none.
 bool fewerFlashesAsked();
 

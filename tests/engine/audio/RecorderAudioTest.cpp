@@ -1,7 +1,3 @@
-#include "engine/audio/RecorderAudio.h"
-
-#include "TestWav.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "TestWav.h"
+#include "engine/audio/RecorderAudio.h"
+
 namespace engine {
 namespace {
 
 using Log = std::vector<std::string>;
 
 class RecorderAudioTest : public ::testing::Test {
-protected:
+ protected:
   RecorderAudioTest() {
     audio.setLength("snd_Bounce", 300);
     audio.setLength("snd_Puto_Loop", 1000);
@@ -47,9 +46,23 @@ TEST_F(RecorderAudioTest, TwoPlaybacksInOneSlotBothComplete) {
   EXPECT_EQ(completions, 1);
   at(1400);
   EXPECT_EQ(completions, 2);
-  EXPECT_EQ(audio.log(), (Log{"play snd_Bounce repeats=0 volume=1 @1000",
-                              "play snd_Bounce repeats=0 volume=1 @1033", "complete snd_Bounce @1300",
-                              "complete snd_Bounce @1400"}));
+  EXPECT_EQ(audio.log(),
+            (Log{"play snd_Bounce repeats=0 volume=1 @1000", "play snd_Bounce repeats=0 volume=1 @1033",
+                 "complete snd_Bounce @1300", "complete snd_Bounce @1400"}));
+}
+
+TEST(RecorderAudioWithoutLog, PlaysOnAndKeepsNothing) {
+  RecorderAudio audio({}, RecorderAudio::Log::none);
+  audio.setLength("snd_Bounce", 300);
+  audio.load("snd_Bounce");
+  int completions = 0;
+  for (int i = 0; i < 100000; ++i) {
+    audio.play("snd_Bounce", 0, 1, [&] { ++completions; });
+    audio.setClock(audio.clock() + 1000);
+    audio.pump();
+  }
+  EXPECT_EQ(completions, 100000);
+  EXPECT_TRUE(audio.log().empty());
 }
 
 TEST_F(RecorderAudioTest, StoppedPlaybackNeverCompletes) {
@@ -92,10 +105,10 @@ TEST_F(RecorderAudioTest, StaleHandleReachesNothing) {
   audio.stop(Playback{});
   at(800);
   EXPECT_TRUE(completed);
-  EXPECT_EQ(audio.log(), (Log{"play snd_Bounce repeats=0 volume=1 @0", "complete snd_Bounce @300",
-                              "play snd_Bounce repeats=0 volume=1 @500", "stop stale @500",
-                              "setVolume stale volume=0 @500", "stop stale @500",
-                              "complete snd_Bounce @800"}));
+  EXPECT_EQ(audio.log(),
+            (Log{"play snd_Bounce repeats=0 volume=1 @0", "complete snd_Bounce @300",
+                 "play snd_Bounce repeats=0 volume=1 @500", "stop stale @500",
+                 "setVolume stale volume=0 @500", "stop stale @500", "complete snd_Bounce @800"}));
 }
 
 // The launch loop: restarted from its own completion until stopped.

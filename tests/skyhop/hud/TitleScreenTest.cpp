@@ -5,6 +5,7 @@
 #include "BuildSettings.h"
 #include "HudWorld.h"
 #include "engine/core/Platform.h"
+#include "engine/core/WebAddress.h"
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
 #include "skyhop/screens/GameManager.h"
