@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/DecimalText.h"
 #include "engine/core/Platform.h"
@@ -367,21 +368,21 @@ void GameManager::comboMissed() {
   if (!flightHeld()) nogravity = false;
 }
 
-GameManager::FlightHold::FlightHold(GameManager& gm) : gm_(&gm) { ++gm.flightHolds_; }
+GameManager::FlightHold::FlightHold(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
 
 GameManager::FlightHold& GameManager::FlightHold::operator=(FlightHold&& other) noexcept {
   if (this != &other) {
     release();
-    gm_ = std::exchange(other.gm_, nullptr);
+    count_ = std::move(other.count_);
   }
   return *this;
 }
 
 void GameManager::FlightHold::release() {
-  if (gm_) --std::exchange(gm_, nullptr)->flightHolds_;
+  if (count_) --*std::exchange(count_, nullptr);
 }
 
-GameManager::FlightHold GameManager::holdFlight() { return FlightHold(*this); }
+GameManager::FlightHold GameManager::holdFlight() { return FlightHold(flightHolds_); }
 
 void GameManager::glide(double speed) {
   vx = speed;

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "BuildSettings.h"
@@ -33,10 +32,6 @@ class TitleScreen;
 // the launch to the results and keeps the best distance in local storage.
 // The ScreenManager replaces it with a fresh one on every reset.
 class GameManager : public engine::Node {
-  // Takeovers holding the flight. First, so that it outlives the cut-ins that
-  // hold it.
-  int flightHolds_ = 0;
-
  public:
   using CharacterPtr = std::shared_ptr<MainCharacterCode>;
 
@@ -83,19 +78,21 @@ class GameManager : public engine::Node {
   class FlightHold {
    public:
     FlightHold() = default;
-    FlightHold(FlightHold&& other) noexcept : gm_(std::exchange(other.gm_, nullptr)) {}
+    FlightHold(FlightHold&& other) noexcept = default;
     FlightHold& operator=(FlightHold&& other) noexcept;
     ~FlightHold() { release(); }
     void release();
-    bool held() const { return gm_ != nullptr; }
+    bool held() const { return count_ != nullptr; }
 
    private:
     friend class GameManager;
-    explicit FlightHold(GameManager& gm);
-    GameManager* gm_ = nullptr;
+    // The count is shared, so that a holder taken down after the game
+    // manager still finds it.
+    explicit FlightHold(std::shared_ptr<int> count);
+    std::shared_ptr<int> count_;
   };
   [[nodiscard]] FlightHold holdFlight();
-  bool flightHeld() const { return flightHolds_ > 0; }
+  bool flightHeld() const { return *flightHolds_ > 0; }
   // The flier moves level at `speed`, without gravity or ground contact.
   void glide(double speed);
   // The flight comes back: gravity on again unless `gravity` is false (then
@@ -206,6 +203,7 @@ class GameManager : public engine::Node {
   double bestrecord = 0;
   engine::Record* savedata = nullptr;
 
+  std::shared_ptr<int> flightHolds_ = std::make_shared<int>(0);
   engine::Connection ATS_, tiktak_;
   bool built_ = false;
   bool launched_ = false;
