@@ -100,7 +100,7 @@ int App::start(const GameFactory& makeGame) {
     if (auto error = options_.adopt(script_->options)) throw InputError(options_.inputFile + ": " + *error);
   }
   if (!options_.recordFile.empty() && !recorder_.open(options_.recordFile)) {
-    std::cerr << description_.name << ": " << options_.recordFile << ": cannot write the recording\n";
+    std::cerr << description_.name << ": cannot write the recording " << recorder_.error() << "\n";
     return 1;
   }
   screenshots_ = std::make_unique<Screenshots>(options_.screenshots, description_.name);
@@ -241,7 +241,7 @@ int App::finish() {
     placement_->remember();
     settings_.save();
   }
-  recorder_.flush();
+  recorder_.close();
   return 0;
 }
 

@@ -4,33 +4,32 @@
 
 namespace engine {
 
-SessionRecorder::~SessionRecorder() {
-  if (file_) std::fclose(file_);
-}
-
-bool SessionRecorder::open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "w");
-  return file_ != nullptr;
-}
+bool SessionRecorder::open(const std::string& path) { return file_.open(path); }
 
 void SessionRecorder::seed(uint64_t seed) {
-  if (file_) std::fprintf(file_, "seed %llu\n", static_cast<unsigned long long>(seed));
+  if (recording()) write("seed " + std::to_string(seed) + "\n");
 }
 
 void SessionRecorder::options(const std::vector<std::vector<std::string>>& lines) {
-  if (!file_) return;
-  for (const auto& words : lines) std::fprintf(file_, "%s\n", formatOptionLine(words).c_str());
+  if (!recording()) return;
+  text_.clear();
+  for (const auto& words : lines) text_ += formatOptionLine(words) + "\n";
+  write(text_);
 }
 
 void SessionRecorder::frame(int64_t frame, int64_t clockMs, const std::vector<InputEvent>& input) {
-  if (!file_) return;
-  std::fprintf(file_, "%lld clock %lld\n", static_cast<long long>(frame), static_cast<long long>(clockMs));
-  for (const auto& e : input) std::fprintf(file_, "%s\n", formatInputEvent(e).c_str());
-  std::fflush(file_);
+  if (!recording()) return;
+  text_ = std::to_string(frame) + " clock " + std::to_string(clockMs) + "\n";
+  for (const auto& e : input) text_ += formatInputEvent(e) + "\n";
+  write(text_);
 }
 
-void SessionRecorder::flush() {
-  if (file_) std::fflush(file_);
+void SessionRecorder::write(const std::string& text) {
+  if (!file_.write(text) || !file_.flush()) throw OutputError("cannot write the recording " + file_.error());
+}
+
+void SessionRecorder::close() {
+  if (recording() && !file_.close()) throw OutputError("cannot write the recording " + file_.error());
 }
 
 }  // namespace engine
