@@ -1,33 +1,44 @@
-# Set-up and everyday commands over CMake.
-#   make play   install what is missing, build, start the game in a window
-#   make test   install what is missing, build, run the whole test suite
-BUILD_TYPE ?= RelWithDebInfo
+# Set-up and everyday commands over CMake. What each build is (its type,
+# sanitizers, compilers) is said once, in the presets of CMakePresets.json;
+# this file picks a preset and drives it.
+#   make play      install what is missing, build the game and its data, start it in a window
+#   make test      install what is missing, build everything, run the whole test suite
+#   make install   the game stripped of its debug information, its data and desktop entry, under PREFIX
+# BUILD_DIR (or ASAN_DIR, FUZZ_DIR) puts a build elsewhere, e.g. a second configuration:
+#   make play CMAKE_FLAGS=-DSKYHOP_EDITION=full BUILD_DIR=build/full
 BUILD_DIR  ?= build/release
 ASAN_DIR   ?= build/asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-asan bench soak fuzz contact-sheet install clean
+# The program and the data it reads.
+GAME_TARGETS := skyhop skyhop_art skyhop_sounds
+
+.PHONY: all deps build game play test test-asan bench soak fuzz contact-sheet install clean
 
 all: build
 
+# Fast when everything is there; installs what is missing (as root on Debian).
 deps:
 	@scripts/deps.sh
 
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	cmake --preset release -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-play: build
+game: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(GAME_TARGETS)
+
+play: game
 	$(BUILD_DIR)/skyhop
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 $(ASAN_DIR)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYHOP_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --preset debug-asan -B $(ASAN_DIR) $(CMAKE_FLAGS)
 
 test-asan: deps $(ASAN_DIR)/CMakeCache.txt
 	cmake --build $(ASAN_DIR) -j $(JOBS)
@@ -40,7 +51,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := record input address
 fuzz:
 	@scripts/deps.sh --with-fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYHOP_FUZZ=ON -DSKYHOP_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --preset fuzz -B $(FUZZ_DIR) $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_DIR)/new-$$t; \
@@ -52,7 +63,8 @@ fuzz:
 # The figures against the platform's limits (Google Benchmark); never part
 # of the tests. BENCH_ARGS, e.g. --benchmark_filter=Heaviest.
 BENCH_ARGS ?=
-bench: build
+bench: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target skyhop_bench
 	$(BUILD_DIR)/bench/skyhop_bench $(BENCH_ARGS)
 
 # The long soak under AddressSanitizer and UBSan: SOAK_FLIGHTS random-finger
@@ -69,11 +81,11 @@ soak: deps $(ASAN_DIR)/CMakeCache.txt
 	env $(SOAK_ENV) SKYHOP_KILL_RUNS=$(KILL_RUNS) SKYHOP_SOAK_RESETS=1000 \
 	  $(ASAN_DIR)/tests/skyhop/soak/skyhop_soak_tests --gtest_brief=1 --gtest_filter=KilledGame.*:Soak.Memory*
 
-contact-sheet: build
-	cmake --build $(BUILD_DIR) --target contact_sheet
+contact-sheet: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target contact_sheet
 
-install: build
-	cmake --install $(BUILD_DIR) --prefix $(or $(PREFIX),/usr/local)
+install: game
+	cmake --install $(BUILD_DIR) --strip --prefix $(or $(PREFIX),/usr/local)
 
 clean:
 	rm -rf build
