@@ -48,7 +48,7 @@ test-asan: deps $(ASAN_DIR)/CMakeCache.txt
 # the kept corpus is fuzz/corpus.
 FUZZ_DIR     ?= build/fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := record input address
+FUZZ_TARGETS := record input address atlas desktop recording png
 fuzz:
 	@scripts/deps.sh --with-fuzz
 	cmake --preset fuzz -B $(FUZZ_DIR) $(CMAKE_FLAGS)
