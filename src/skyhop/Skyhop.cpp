@@ -8,6 +8,7 @@
 #include "engine/display/Image.h"
 #include "engine/services/Analytics.h"
 #include "skyhop/DesktopKeys.h"
+#include "skyhop/MutedMark.h"
 #include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/ScreenManager.h"
@@ -34,6 +35,8 @@ Skyhop::~Skyhop() {
   host_.onDeactivate = nullptr;
   host_.onKey = nullptr;
   host_.onExit = nullptr;
+  host_.onMuteChange = nullptr;
+  if (mutedMark_) mutedMark_->removeFromParent();
   // The house ads draw with this run's pictures.
   if (lv == 0 && engine::Runtime::exists()) {
     if (engine::Ads* ads = engine::Runtime::current().ads) ads->setHouseArt({});
@@ -55,6 +58,7 @@ void Skyhop::ATS() {
   startling_->onAssetsReady = [this] {
     removeSplash();
     showHouseAds();
+    showMutedMark();
   };
   stage.addChild(startling_);
   host_.startLayer();
@@ -115,6 +119,23 @@ void Skyhop::onResize() {
   startUpImg->x = v.x;
   startUpImg->y = v.y;
   host_.stage().setViewport(v);
+  arrangeMutedMark(v);
+}
+
+// Made once the pictures are loaded; from then on it follows the mute key.
+void Skyhop::showMutedMark() {
+  mutedMark_ = engine::make<MutedMark>(*startling_->spriteManager);
+  mutedMark_->visible = host_.soundMuted();
+  host_.overlay().addChild(mutedMark_);
+  arrangeMutedMark(host_.stage().viewport());
+  host_.onMuteChange = [this] { mutedMark_->visible = host_.soundMuted(); };
+}
+
+void Skyhop::arrangeMutedMark(const engine::Rect& viewport) {
+  if (!mutedMark_) return;
+  const engine::Platform* platform = engine::Runtime::current().platform;
+  mutedMark_->arrange(host_.screenWidth(), host_.screenHeight(), viewport,
+                      platform ? platform->screenDensity() : 160);
 }
 
 void Skyhop::keyDown(engine::Key key) {

@@ -14,6 +14,7 @@ class Tracker;
 
 namespace skyhop {
 
+class MutedMark;
 class Startling;
 
 // The application's entry object: sets up the device screen, shows the
@@ -57,10 +58,13 @@ class Skyhop {
   void initAnalytics();
   void showHouseAds();
   void directLaunch();
+  void showMutedMark();
+  void arrangeMutedMark(const engine::Rect& viewport);
 
   engine::AppHost& host_;
   std::shared_ptr<engine::Node> startUpImg;
   std::shared_ptr<Startling> startling_;
+  std::shared_ptr<MutedMark> mutedMark_;
   struct Launch {
     double power, angle;
   };

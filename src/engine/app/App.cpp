@@ -211,6 +211,9 @@ std::filesystem::path App::recordsFolder() {
 }
 
 bool App::stepFrame(int64_t clockMs, std::vector<InputEvent>& input) {
+  // The window's own keys work in a script too (the mute key and its mark).
+  std::erase_if(input,
+                [this](const InputEvent& e) { return e.kind == InputEvent::Kind::Key && windowAction(e); });
   // Keys that stand in for the finger are recorded as the touches they make.
   keyFinger_.translate(input, *stage_, keyTouches);
   recorder_.frame(frame_, clockMs, input);
@@ -294,6 +297,7 @@ bool App::windowAction(const InputEvent& key) {
         settings_.current().muted = !settings_.current().muted;
         applyMute();
         settings_.save();
+        if (onMuteChange) onMuteChange();
       }
       return true;
     case WindowAction::None:

@@ -88,6 +88,7 @@ class App : public AppHost, private Platform {
   Node& overlay() override { return *overlay_; }
   int screenWidth() const override { return screenW_; }
   int screenHeight() const override { return screenH_; }
+  bool soundMuted() const override { return settings_.current().muted; }
 
   // Keys that are neither touches nor the window's own, for the game.
   std::function<void(const InputEvent&)> onKeyboard;

@@ -34,6 +34,11 @@ class AppHost {
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
 
+  // The player has turned the sound off (the mute key); onMuteChange tells
+  // of every change.
+  virtual bool soundMuted() const { return false; }
+  std::function<void()> onMuteChange;
+
   // Lifecycle notifications; set by the game.
   std::function<void()> onResize;
   std::function<void()> onActivate;

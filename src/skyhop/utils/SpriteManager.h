@@ -19,7 +19,7 @@ class SpriteManager {
  public:
   // Every texture key the game fetches, grouped by the first class that uses
   // it. The baked asset set must hold all of them (checked when loading ends).
-  static constexpr std::array<std::string_view, 80> kTextureKeys = {
+  static constexpr std::array<std::string_view, 81> kTextureKeys = {
       // TitleScreen
       "howto_high", "Sky", "logo", "orbin_logo", "tamboalogo", "btn_play_grijs", "btn_play_down",
       "btn_play_wit",
@@ -49,7 +49,9 @@ class SpriteManager {
       "cartoon_teleport", "bexa_bike_guys",
       // special cut-ins
       "quenna_huh", "quenna_pwn", "cartoon_break", "balloon_excla", "balloon_question", "vessa_ninja",
-      "cartoon_summon", "sword"};
+      "cartoon_summon", "sword",
+      // MutedMark, the desktop's own
+      "muted_mark"};
 
   // Starts loading at once; `assetsLoadedFunction` runs once when done.
   explicit SpriteManager(std::function<void()> assetsLoadedFunction);

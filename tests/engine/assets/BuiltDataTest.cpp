@@ -48,7 +48,7 @@ std::vector<double>* BuiltData::reports_ = nullptr;
 
 TEST_F(BuiltData, EveryKeyResolves) {
   const auto names = lookupNames();
-  ASSERT_EQ(names.size(), 80u);
+  ASSERT_EQ(names.size(), 81u);
   EXPECT_NO_THROW(loader_->require(names));
   for (const auto& name : names) {
     auto tex = loader_->texture(name);

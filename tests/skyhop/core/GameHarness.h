@@ -51,8 +51,10 @@ class TestHost : public engine::AppHost {
   engine::Node& overlay() override { return *overlay_; }
   int screenWidth() const override { return width; }
   int screenHeight() const override { return height; }
+  bool soundMuted() const override { return muted; }
 
   int width = 700, height = 400;
+  bool muted = false;
 
  private:
   std::shared_ptr<engine::Stage> stage_;

@@ -258,7 +258,10 @@ TEST(StartUp, PictureStaysUntilTheAssetsAreReady) {
   EXPECT_TRUE(first["px"].isNull());
   EXPECT_TRUE(first["scale"].isNull());
   h.boot();
-  EXPECT_EQ(h.host.overlay().numChildren(), 0);
+  // The picture is gone; only the muted mark, hidden while the sound is on, stays.
+  ASSERT_EQ(h.host.overlay().numChildren(), 1);
+  EXPECT_EQ(h.host.overlay().childAt(0)->name, "mutedMark");
+  EXPECT_FALSE(h.host.overlay().childAt(0)->visible);
   // The first game screen shows the title over an empty world.
   GameManager& gm = h.game();
   EXPECT_FALSE(gm.worldBuilt());

@@ -1,3 +1,4 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "BuildSettings.h"
+#include "skyhop/MutedMark.h"
+#include "skyhop/Skyhop.h"
 
 namespace skyhop::test {
 namespace {
@@ -175,6 +180,38 @@ TEST_F(WholeRun, NoSoundCardGivesOneLineOfTheGamesOwn) {
   int audioLines = 0;
   for (std::string line; std::getline(lines, line);) audioLines += line.find("audio") != std::string::npos;
   EXPECT_EQ(audioLines, 1) << errors;
+}
+
+// The mute key works headless too, and all it changes in the picture is the
+// muted mark in the window's corner.
+TEST_F(WholeRun, TheMuteKeyDrawsOnlyTheMarkInItsCorner) {
+  std::ofstream(file("mute")) << "5 key m down\n6 key m up\n";
+  std::ofstream(file("none")) << "# nothing\n";
+  for (const char* run : {"mute", "none"})
+    ASSERT_EQ(runProgram({"--frames", "21", "--input", file(run).string(), "--screenshot",
+                          "20:" + file(std::string(run) + ".png").string()},
+                         std::string(run) + "-data"),
+              0);
+  SDL_Surface* muted = IMG_Load(file("mute.png").c_str());
+  SDL_Surface* plain = IMG_Load(file("none.png").c_str());
+  ASSERT_TRUE(muted && plain) << IMG_GetError();
+  ASSERT_EQ(muted->w, 1280);
+  ASSERT_EQ(muted->h, 720);
+  SDL_Surface* a = SDL_ConvertSurfaceFormat(muted, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* b = SDL_ConvertSurfaceFormat(plain, SDL_PIXELFORMAT_RGBA32, 0);
+  const engine::Rect stage = Skyhop::fitViewport(1280, 720, settings::kEdition, Skyhop::kBannerPoints);
+  const engine::Rect mark = MutedMark::place(1280, 720, stage, 160);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      const auto* pa = static_cast<const Uint32*>(a->pixels) + y * a->pitch / 4 + x;
+      const auto* pb = static_cast<const Uint32*>(b->pixels) + y * b->pitch / 4 + x;
+      if (*pa == *pb) continue;
+      (mark.contains(x + 0.5, y + 0.5) ? inside : outside)++;
+    }
+  EXPECT_GT(inside, mark.width * mark.height / 4) << "the mark is drawn";
+  EXPECT_EQ(outside, 0) << "nothing else changes";
+  for (SDL_Surface* s : {muted, plain, a, b}) SDL_FreeSurface(s);
 }
 
 }  // namespace
