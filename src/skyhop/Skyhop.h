@@ -43,13 +43,13 @@ class Skyhop {
 
   Startling& startling() { return *startling_; }
 
-  const int lv;
+  const int lv;  // the edition flag, 0 for the ad-supported edition
   double bannerSize = 0;
   engine::Tracker* tracker = nullptr;  // only where analytics is supported
 
  private:
   void fitArtToScreen();
-  void ATS();
+  void ATS();  // the one-shot handler when first added to the stage
   void showStartUpPicture();
   void onResize();
   void keyDown(engine::Key key);

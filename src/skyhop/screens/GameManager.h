@@ -60,6 +60,8 @@ class GameManager : public engine::Node {
 
   // Flight modifiers.
   void slowDown(int count, double cap);
+  // slowDown2: slow motion by distance, count steps that together move the
+  // flier about `distance` metres at its present speed.
   void slowDown2(int count, double distance);
   void vpush();
   void vpop();
@@ -140,6 +142,7 @@ class GameManager : public engine::Node {
   std::shared_ptr<ScreenShaker> screenShaker;
   std::shared_ptr<Back_Effects> back_Effects;
   std::shared_ptr<CharacterController> characters;
+  // lv: the edition flag, 0 for the ad-supported edition.
   const int lv = settings::kEdition;
 
   // Flight state others set directly.
@@ -160,12 +163,14 @@ class GameManager : public engine::Node {
   std::string lastchara;
 
  private:
+  // ATS: the one-shot handler when first added to the stage.
   void ATS();
   void buildWorld();
   void stopGame(bool stopMusic = false);
   void showTitle();
   void startTicking();
   void stopTicking();
+  // tiktak: the flight step, once a frame from the launch to the end.
   void tiktak();
   void getCharacter(int pos);
   void insertCharacter(const CharacterPtr& c);

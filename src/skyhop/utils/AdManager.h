@@ -23,7 +23,7 @@ class AdManager {
   // Shows the prepared full-screen ad, then prepares the next one.
   void adBigAdd();
 
-  int lv;  // kept, not consulted
+  int lv;  // the edition flag (0: with ads), kept, not consulted
 
  private:
   engine::Ads* ads;  // the service's single instance; none: nothing is asked

@@ -17,6 +17,7 @@ namespace skyhop {
 class SoundManager : public engine::Node {
  public:
   // Every packaged sound, loaded again by each startUp.
+  // clang-format off
   static constexpr std::array<std::string_view, 31> kAssets = {
       "snd_Airwaves",      "snd_OnAir",           "snd_Bounce",          "snd_Puto_Loop",
       "snd_Puto_Yell",     "snd_LaunchGil",       "snd_LaunchHit",       "snd_Aerial_up",
@@ -26,6 +27,7 @@ class SoundManager : public engine::Node {
       "snd_Explosion1",    "snd_Explosion2",      "snd_Metalclunk",      "snd_Tsjing1",
       "snd_Tsjing2",       "snd_SpecialPreCombo", "snd_QuennaBlock1",    "snd_QuennaBlock2",
       "snd_QuennaBlock3",  "snd_QuennaBlock4",    "snd_QuennaBlock5"};
+  // clang-format on
 
   static constexpr double kMusicVolume = 0.5;
 
@@ -80,6 +82,8 @@ class SoundManager : public engine::Node {
   void playQuennaBlock4();
   void playQuennaBlock5();
 
+  // kill1 to kill3: stop the latest sound of the first, second or third
+  // effects channel.
   void kill1();
   void kill2();
   void kill3();
@@ -97,7 +101,7 @@ class SoundManager : public engine::Node {
   void stopFade();
 
   engine::Playback scMusic, scBounce, scFx1, scFx2, scFx3, scPuto;
-  double scmst = 0;
+  double scmst = 0;  // the music volume
   engine::Connection fade_;
   std::unique_ptr<engine::Timer> delayTimer1;
 };

@@ -29,19 +29,19 @@ std::vector<std::string> readLines(const fs::path& file) {
 
 TEST(OutboxAnalytics, OneTrackerPerPropertyAppendingJsonLines) {
   const fs::path dir = freshFolder("lines");
-  OutboxAnalytics analytics(dir / "outbox.jsonl", "UA-1-2");
+  OutboxAnalytics analytics(dir / "outbox.jsonl", "XX-1-2");
   ASSERT_TRUE(analytics.isSupported());
-  Tracker& a = analytics.tracker("UA-1-2");
-  EXPECT_EQ(&analytics.tracker("UA-1-2"), &a);
-  EXPECT_NE(&analytics.tracker("UA-9-9"), &a);
+  Tracker& a = analytics.tracker("XX-1-2");
+  EXPECT_EQ(&analytics.tracker("XX-1-2"), &a);
+  EXPECT_NE(&analytics.tracker("XX-9-9"), &a);
   a.trackEvent("app", "say \"hi\"\n");
-  analytics.tracker("UA-9-9").trackScreenView("Game");
+  analytics.tracker("XX-9-9").trackScreenView("Game");
 
   const auto lines = readLines(dir / "outbox.jsonl");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].rfind(R"({"property":"UA-1-2","hit":"event","time":)", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0].rfind(R"({"property":"XX-1-2","hit":"event","time":)", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find(R"("category":"app","action":"say \"hi\"\n"})"), std::string::npos) << lines[0];
-  EXPECT_EQ(lines[1].rfind(R"({"property":"UA-9-9","hit":"screenview")", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[1].rfind(R"({"property":"XX-9-9","hit":"screenview")", 0), 0u) << lines[1];
   EXPECT_NE(lines[1].find(R"("screen":"Game"})"), std::string::npos) << lines[1];
   fs::remove_all(dir);
 }
@@ -50,11 +50,11 @@ TEST(OutboxAnalytics, UnsupportedOrUnwritableSendsNothingAndGoesOn) {
   const fs::path dir = freshFolder("none");
   OutboxAnalytics off(dir / "outbox.jsonl", "");
   EXPECT_FALSE(off.isSupported());
-  off.tracker("UA-1-2").trackEvent("app", "start");
+  off.tracker("XX-1-2").trackEvent("app", "start");
   EXPECT_FALSE(fs::exists(dir / "outbox.jsonl"));
 
-  OutboxAnalytics nowhere(dir / "missing" / "outbox.jsonl", "UA-1-2");
-  nowhere.tracker("UA-1-2").trackEvent("app", "start");
+  OutboxAnalytics nowhere(dir / "missing" / "outbox.jsonl", "XX-1-2");
+  nowhere.tracker("XX-1-2").trackEvent("app", "start");
   EXPECT_FALSE(fs::exists(dir / "missing"));
   fs::remove_all(dir);
 }

@@ -111,7 +111,7 @@ TEST(Analytics, StartScreenViewAndQuitOnlyWithAProperty) {
   for (const bool configured : {true, false}) {
     Harness h(testName() + (configured ? "_on" : "_off"));
     const auto outbox = h.storageDir / "outbox.jsonl";
-    engine::OutboxAnalytics analytics(outbox, configured ? "UA-1-1" : "");
+    engine::OutboxAnalytics analytics(outbox, configured ? "XX-1-1" : "");
     h.rt.analytics = &analytics;
     h.app.reset();  // the harness's app started without the service
     h.app = std::make_unique<Skyhop>(h.host, settings::kEdition);

@@ -84,7 +84,7 @@ Hit playSpecial(SpecialWorld& w, const Special& s, double ahead = 0.2) {
   return h;
 }
 
-// --- key frames against the frame tables ---------------------------------------
+// --- key frames against values worked out by hand ------------------------------
 
 struct KeyFrames {
   const Special* special;

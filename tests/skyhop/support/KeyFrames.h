@@ -10,8 +10,8 @@
 
 namespace skyhop::test {
 
-// A value the frame tables give, or imply, for the end of a frame of the
-// play; without a property, whether the element is shown.
+// A value an element must hold at the end of a frame of the play, worked
+// out by hand; without a property, whether the element is shown.
 struct Key {
   int frame;
   const char* element;
@@ -20,7 +20,7 @@ struct Key {
 };
 Key shown(int frame, const char* e, bool on = true);
 
-// A property as a frame table writes it: angles in degrees.
+// A property as the keys give it: angles in degrees.
 double read(const engine::Node& n, cutin::Prop p);
 
 // Checks the keys of `frame` against the cut-in's elements, values to within

@@ -50,7 +50,7 @@ class LaunchControl : public engine::Node {
   Anim_Launch* cutIn() const { return launchAnimation.get(); }
 
  private:
-  void ATS();
+  void ATS();  // the one-shot handler when first added to the stage
   void buildGauge();
   double elapsed() const;
   void meter1();

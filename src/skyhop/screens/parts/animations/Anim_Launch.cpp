@@ -13,7 +13,7 @@ using enum Prop;
 
 namespace {
 
-// Code the frame table names by number.
+// The steps of the launch that are code, not table rows.
 enum Code { kBegin, kTakeAngle, kLaunchFX, kHideText, kSlide };
 
 constexpr double kStartX = 450;

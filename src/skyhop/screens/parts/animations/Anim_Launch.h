@@ -41,7 +41,7 @@ class Anim_Launch : public CutinAnimation {
   void hook(int id) override;
 
  private:
-  void ATS();
+  void ATS();  // the one-shot handler when first added to the stage
   void bob();
   void launchEnded();
   void takeDownWaiting();

@@ -60,7 +60,7 @@ const CutinScript& Anim_Special_Quenna::table() {
         hideFlier(atStart()),
     };
 
-    // move_Morv: moves the picture first, then its key frames; the takeover
+    // The flier picture moves first, then its key frames; the takeover
     // and the hand-back ride on it, ahead of everything else in the frame.
     append(s.rules, early({
                         show(at(9), "morv"),
@@ -80,7 +80,7 @@ const CutinScript& Anim_Special_Quenna::table() {
     append(
         s.rules,
         {
-            // move_Cartoontexts
+            // The cartoon texts: stop, break, then the two balloons.
             show(at(1), "stop"),
             hide(at(65), "stop"),
             show(at(1), "break"),
@@ -92,14 +92,14 @@ const CutinScript& Anim_Special_Quenna::table() {
             show(at(85), "excla"),
             hide(at(100), "excla"),
 
-            // move_Quenna
+            // Quenna catches, looks puzzled, then strikes.
             show(at(1), "quennaCatch"),
             hide(at(8), "quennaCatch"),
             show(at(8), "quennaHuh"),
             hide(at(112), "quennaHuh"),
             show(at(112), "quennaPwn"),
 
-            // move_boost1: a fade takes 0.33 twice, then the rest.
+            // The first boost text, shown twice: a fade takes 0.33 twice, then the rest.
             show(at(8), "boost1"),
             track("boost1", X, {{8, 102}, {13, 213}, {27, 363}, jumpTo(58, 302), {63, 413}, {77, 450}}),
             track("boost1", Y, {{8, -75}, {13, -127}, {27, -165}, jumpTo(58, -176), {63, -227}, {77, -337}}),
@@ -113,7 +113,7 @@ const CutinScript& Anim_Special_Quenna::table() {
             set(at(87), "boost1", Alpha, 0),
             hide(at(88), "boost1"),
 
-            // move_boost2
+            // The second boost text, shown twice.
             show(at(33), "boost2"),
             track("boost2", X, {{33, 202}, {38, 313}, {52, 425}, jumpTo(112, 41), {117, 226}, {131, 475}}),
             track("boost2", Y, {{33, -151}, {38, -202}, {52, -315}, jumpTo(112, 0), {117, -87}, {131, -150}}),
@@ -128,14 +128,14 @@ const CutinScript& Anim_Special_Quenna::table() {
             set(at(141), "boost2", Alpha, 0),
             hide(at(142), "boost2"),
 
-            // move_zubaaan
+            // The "zubaaan" text as the flier lands.
             show(at(112), "zubaaan"),
             track("zubaaan", X, {{112, 167}, {116, 167}, {120, 11}, {141, -67}}),
             track("zubaaan", Y, {{112, -158}, {116, -237}, {120, -198}, {141, -158}}),
             track("zubaaan", Scale, {{112, 0.18}, {116, 0.75}, {120, 1.4}, {141, 1.8}}),
             track("zubaaan", Rotation, {{112, 135}, {116, 60}, {120, 0}}),
 
-            // move_yellow: four bursts turned 90 degrees, the last one not.
+            // The splash: four bursts turned 90 degrees, the last one not.
             show(at(8), "yellow"),
             track("yellow", X,
                   {{8, 250},
@@ -174,7 +174,7 @@ const CutinScript& Anim_Special_Quenna::table() {
             show(at(112), "yellow"),
             set(at(112), "yellow", Rotation, 0),
 
-            // move_vessa: runs in, strikes, later walks off.
+            // Vessa runs in, strikes, later walks off.
             show(at(1), "vessaPwn"),
             track("vessaPwn", X, {{0, -525}, {7, 175}, {8, 175}, {14, 300}}),
             hide(at(74), "vessaPwn"),
@@ -182,7 +182,7 @@ const CutinScript& Anim_Special_Quenna::table() {
             track("vessaStand", X, {{74, 325}, {111, 700}}),
             hide(at(111), "vessaStand"),
 
-            // move_halde
+            // Halde strikes and leaps off.
             show(at(27), "haldePwn"),
             track("haldePwn", X, {{27, 247}, {33, 247}, {40, 317}}),
             track("haldePwn", Y, {{27, 2}, {33, 2}, {40, -20}}),
@@ -190,13 +190,13 @@ const CutinScript& Anim_Special_Quenna::table() {
             add(frames(41, 45), "haldePwn", Y, 3.3333),
             hide(at(47), "haldePwn"),
 
-            // move_dova
+            // Dova strikes and leaves.
             show(at(52), "dovaPwn"),
             track("dovaPwn", X, {{52, 700}, {58, 386}, {65, 300}, {74, 250}, {80, 700}}),
             track("dovaPwn", Y, {{52, -150}, {58, 0}, {65, -175}, {74, 4}, {80, -150}}),
             hide(at(81), "dovaPwn"),
 
-            // soundAndCode: a strike for each of the three, then the flier lands.
+            // The sounds: a strike for each of the three, then the flier lands.
             sound(at(8), &SoundManager::playPats),
             sound(at(33), &SoundManager::playPats),
             sound(at(58), &SoundManager::playPats),

@@ -62,7 +62,7 @@ const CutinScript& Anim_Special_Vessa::table() {
         showSelf(atStart()),
         takeOverFlight(atStart()),
 
-        // move_zubaaan
+        // The "zubaaan" text, twice.
         show(at(1), "zubaaan"),
         track("zubaaan", X,
               {{1, 150}, {5, 150}, {9, 50}, {30, 0}, jumpTo(79, 480), {83, 480}, {87, 323}, {108, 245}}),
@@ -82,11 +82,11 @@ const CutinScript& Anim_Special_Vessa::table() {
         show(at(79), "zubaaan"),
         hide(at(109), "zubaaan"),
 
-        // move_vessa
+        // Vessa herself, until her copies appear.
         show(at(1), "vessaPwn"),
         hide(at(52), "vessaPwn"),
 
-        // move_nikes: three copies dash ahead, stand, and run on.
+        // Three copies of her dash ahead, stand, and run on.
         show(at(52), "ninja1"),
         show(at(52), "ninja2"),
         show(at(52), "ninja3"),
@@ -104,7 +104,7 @@ const CutinScript& Anim_Special_Vessa::table() {
         hide(at(122), "ninja3"),
         hide(at(127), "ninja1"),
 
-        // move_summon: unfolds, stands, folds away.
+        // The summoning text unfolds, stands, folds away.
         show(at(1), "summon"),
         track("summon", ScaleY,
               {{1, 0}, {4, 0.33}, {6, 0.83}, {7, 1}, {31, 1}, {33, 0.66}, {34, 0.33}, {35, 0}}),
@@ -112,7 +112,7 @@ const CutinScript& Anim_Special_Vessa::table() {
         track("summon", SkewX, {{31, 0}, {33, 60}, {34, 120}, {35, 180}}),
         hide(at(36), "summon"),
 
-        // move_yellowsplashes
+        // The splashes and the bursts.
         show(at(1), "splash1"),
         track("splash1", Scale, {{1, 0.25}, {9, 1}, jumpTo(64, 0.25), {74, 1.3}}),
         hide(at(31), "splash1"),
@@ -134,7 +134,7 @@ const CutinScript& Anim_Special_Vessa::table() {
         show(at(79), "burst3"),
         hide(at(109), "burst3"),
 
-        // move_katana: always turning the same way, 810 degrees in all.
+        // The sword, always turning the same way, 810 degrees in all.
         show(at(10), "sword"),
         track("sword", Alpha, {{10, 0}, {17, 1}}),
         track("sword", Rotation,
@@ -144,7 +144,7 @@ const CutinScript& Anim_Special_Vessa::table() {
               {{10, -350}, {26, -350}, {31, -400}, {36, -400}, {41, -350}, {46, -225}, {51, -25}}),
         hide(at(52), "sword"),
 
-        // soundAndCode, with the glide and the hand-back.
+        // The sounds and the shake, with the glide and the hand-back.
         sound(at(1), &SoundManager::playTeleport),
         sound(at(1), &SoundManager::playPats),
         sound(at(1), &SoundManager::playTjinees),

@@ -118,14 +118,14 @@ CutinScript comboScript(const ComboMember& m) {
                       set(at(28), "yellow", Y, -325),
                       hide(at(58), "yellow"),
 
-                      // move_boost
+                      // The boost text.
                       show(at(1), "boost"),
                       track("boost", X, {{1, 52}, {6, 163}, {20, 275}, jumpTo(28, 154), {33, 338}, {47, 525}}),
                       track("boost", Y, {{1, -200}, {6, -252}, {20, -365}, jumpTo(28, 0), {33, -88}, {47, -275}}),
                       track("boost", Scale, {{1, 0.02}, {6, 1}, jumpTo(28, 0.03), {33, 1.6}}),
                       hide(at(58), "boost"),
 
-                      // move_zubaaan
+                      // The "zubaaan" text.
                       show(at(1), "zubaaan"),
                       track("zubaaan", X, {{1, 125}, {5, 125}, {9, 25}, {27, 25}, jumpTo(28, 417), {32, 417}, {36, 261}, {57, 182}}),
                       track("zubaaan", Y, {{1, -137}, {5, -187}, {9, -162}, {27, -137}, jumpTo(28, -383), {32, -462}, {36, -422}, {57, -383}}),
@@ -135,7 +135,7 @@ CutinScript comboScript(const ComboMember& m) {
                   });
   // clang-format on
 
-  // soundAndCode
+  // The sounds; the shake right after its frame's sound.
   for (auto [frame, op] : {std::pair{1, &SoundManager::playPats}, std::pair{5, &SoundManager::playExplosion1},
                            std::pair{50, &SoundManager::playCrashVessa}}) {
     s.rules.push_back(sound(at(frame), op));

@@ -91,9 +91,9 @@ class CutinAnimation : public engine::Node {
   double dx = 0, dy = 0, dr = 0;
 
  private:
-  void ATS();
+  void ATS();  // added to the stage: hides itself if the script says so
   void setupAnimation();
-  void ef();
+  void ef();  // the per-frame step of a play
   void apply(const cutin::Rule& rule);
   void finish();
   void endAnimation();

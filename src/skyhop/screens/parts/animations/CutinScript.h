@@ -41,7 +41,7 @@ constexpr Guard at(int n) { return {Guard::Kind::Equal, n, 0}; }
 constexpr Guard below(int n) { return {Guard::Kind::Below, n, 0}; }
 constexpr Guard above(int n) { return {Guard::Kind::Above, n, 0}; }
 constexpr Guard between(int n, int m) { return {Guard::Kind::Between, n, m}; }
-// Frames first to last inclusive, as the frame tables write them ("14–27").
+// Frames first to last inclusive: frames(14, 27) holds from 14 to 27.
 constexpr Guard frames(int first, int last) {
   return first <= 1 ? below(last + 1) : between(first - 1, last + 1);
 }

@@ -76,7 +76,7 @@ CutinScript pairSpecialScript(const PairSpecialMember& m, const PairSpecialLook&
                       track("splash3", Scale, {{11, 0.2}, {16, 1.3}}),
                       hide(at(22), "splash3"),
 
-                      // move_boost
+                      // The boost text.
                       show(at(28), "boost"),
                       track("boost", X, {{28, 352 + b}, {33, 463 + b}, {47, 613 + b}}),
                       track("boost", Y, {{28, -51}, {33, -102}, {47, -140}}),
@@ -84,7 +84,7 @@ CutinScript pairSpecialScript(const PairSpecialMember& m, const PairSpecialLook&
                       add(frames(55, 57), "boost", Alpha, -0.25),
                       hide(at(57), "boost"),
 
-                      // move_zubaaan
+                      // The "zubaaan" text.
                       show(at(28), "zubaaan"),
                       track("zubaaan", X, {{28, 300 + z}, {32, 300 + z}, {36, 200 + z}, {57, 150 + z}}),
                       track("zubaaan", Y, {{28, -138}, {32, -188}, {36, -163}, {57, -138}}),
@@ -92,7 +92,7 @@ CutinScript pairSpecialScript(const PairSpecialMember& m, const PairSpecialLook&
                       track("zubaaan", Rotation, {{28, 135}, {32, 60}, {36, 0}}),
                       hide(at(57), "zubaaan"),
 
-                      // soundAndCode
+                      // The sound of the strike.
                       sound(at(29), &SoundManager::playPats),
                   });
   s.lastFrame = m.lastFrame;

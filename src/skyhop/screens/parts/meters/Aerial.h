@@ -58,7 +58,7 @@ class Aerial : public engine::Node {
   const engine::TextField* chargeText() const { return chargeText_.get(); }
 
  private:
-  void ATS();
+  void ATS();  // the one-shot handler when first added to the stage
   void build();
   void stageTouched(engine::TouchEvent& e);
   void showCharge(int shown);
