@@ -17,8 +17,13 @@ void TexturePage::decodeAhead(AlphaMode mode) {
   prepareDecodeThreads();
   std::lock_guard lock(mutex_);
   if (ahead_.valid() || pixels_.surface) return;
-  ahead_ = std::async(std::launch::async,
-                      [path = path_, file = file, mode] { return decodePage(path, file, mode); });
+  ahead_ = std::async(std::launch::async, [path = path_, file = file, mode] {
+    // SDL frees the error text it keeps per thread only on threads of its own.
+    struct ThreadCleanup {
+      ~ThreadCleanup() { SDL_TLSCleanup(); }
+    } cleanup;
+    return decodePage(path, file, mode);
+  });
 }
 
 void TexturePage::settleAhead() {

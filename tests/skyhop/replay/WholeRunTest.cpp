@@ -85,6 +85,11 @@ class WholeRun : public ::testing::Test {
     if (pid == 0) {
       std::freopen(errors.c_str(), "w", stderr);
       ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      // The window's graphics libraries keep allocations for the life of the
+      // process and unload before the leak check, which then cannot name
+      // them; the game's own leaks are checked by the headless runs.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
       ::setenv("SDL_AUDIODRIVER", audioDriver, 1);
       if (audioDevice) ::setenv("AUDIODEV", audioDevice, 1);
       ::execv(SKYHOP_GAME_BINARY, argv.data());
