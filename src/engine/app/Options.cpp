@@ -121,7 +121,8 @@ std::vector<std::vector<std::string>> Options::replayOptions(int screenW, int sc
 }
 
 std::optional<std::string> Options::adopt(const std::vector<std::string>& recorded) {
-  std::vector<std::string> args = {"skyhop", "--headless"};
+  // parse() reads from argv[1]; the first word only stands for the program.
+  std::vector<std::string> args = {"recording", "--headless"};
   for (const auto& word : recorded) {
     if (word.starts_with("--") && word != "--size" && !word.starts_with("--fewer-flashes") &&
         std::find(gameFlags.begin(), gameFlags.end(), word) == gameFlags.end())

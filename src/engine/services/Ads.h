@@ -19,12 +19,12 @@ struct AdUnits {
 // What the house ads draw: pictures built by the game from its own art. The
 // banner is built in density-independent points (kBannerWidthPoints x
 // kBannerPoints), the full-screen one in `fullWidth` x `fullHeight` units,
-// fitted to the window over a fill of `fullColor`. A factory may return
-// null when it cannot draw yet.
+// fitted to the window over a fill of `fullColor` (nothing is drawn while
+// the size is not given). A factory may return null when it cannot draw yet.
 struct HouseArt {
   std::function<NodePtr()> banner;
   std::function<NodePtr()> fullScreen;
-  double fullWidth = 700, fullHeight = 400;
+  double fullWidth = 0, fullHeight = 0;
   uint32_t fullColor = 0x000000;
 };
 

@@ -26,6 +26,8 @@ class HouseAdsTest : public ::testing::Test {
     HouseArt art;
     art.banner = [] { return make<Quad>(Ads::kBannerWidthPoints, Ads::kBannerPoints, 0x00ff00); };
     art.fullScreen = [] { return make<Quad>(700, 400, 0xff0000); };
+    art.fullWidth = 700;
+    art.fullHeight = 400;
     art.fullColor = 0x101010;
     ads.setHouseArt(art);
   }

@@ -50,7 +50,7 @@ std::shared_ptr<T> at(std::shared_ptr<T> n, double x, double y) {
 
 std::shared_ptr<TextField> text(double w, double h, const std::string& s, double size, uint32_t color,
                                 HAlign ha, VAlign va) {
-  auto t = make<TextField>(w, h, s, "Arial Black", size, color);
+  auto t = make<TextField>(w, h, s, std::string(), size, color);
   t->hAlign = ha;
   t->vAlign = va;
   return t;
