@@ -44,7 +44,8 @@ void MixerAudio::openDevice() {
     const std::string reason = SDL_GetError();
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!tryOpen())
-      throw std::runtime_error("cannot open audio, not even the dummy driver: " + std::string(SDL_GetError()));
+      throw std::runtime_error("cannot open audio, not even the dummy driver: " +
+                               std::string(SDL_GetError()));
     SDL_Log("audio: no sound device (%s); running silently on the dummy driver", reason.c_str());
   }
   const char* name = SDL_GetCurrentAudioDriver();
@@ -87,26 +88,21 @@ void MixerAudio::applyVolumes() {
     if (channels_.at(i).busy) Mix_Volume(i, mixVolume(channels_.at(i).volume));
 }
 
-Playback MixerAudio::play(const std::string& name, int repeats, double volume,
-                          std::function<void()> onComplete) {
-  const auto sound = sounds_.find(name);
-  if (sound == sounds_.end()) throw std::invalid_argument("sound not loaded: " + name);
+void MixerAudio::addChannels() {
+  channels_.grow(Mix_AllocateChannels(std::max(channels_.size() * 2, initialChannels)));
+  std::lock_guard lock(finishedMutex_);
+  finished_.reserve(channels_.size());
+  draining_.reserve(channels_.size());
+}
 
-  // We pick the channel: one whose completion is still queued is not free.
-  int channel = channels_.findFree();
-  if (channel < 0) {
-    channel = channels_.size();
-    channels_.grow(Mix_AllocateChannels(std::max(channel * 2, initialChannels)));
-    std::lock_guard lock(finishedMutex_);
-    finished_.reserve(channels_.size());
-    draining_.reserve(channels_.size());
-  }
+bool MixerAudio::startOn(int channel, const std::string& name, Mix_Chunk* const& chunk, int repeats,
+                         double volume) {
   Mix_Volume(channel, mixVolume(volume));
-  if (Mix_PlayChannel(channel, sound->second, repeats) < 0) {
+  if (Mix_PlayChannel(channel, chunk, repeats) < 0) {
     SDL_Log("audio: cannot play %s: %s", name.c_str(), Mix_GetError());
-    return {};
+    return false;
   }
-  return channels_.start(channel, sound->first, volume, std::move(onComplete));
+  return true;
 }
 
 void MixerAudio::stop(Playback playback) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "engine/audio/Audio.h"
-#include "engine/audio/ChannelTable.h"
-
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "engine/audio/ChannelAudio.h"
 
 struct Mix_Chunk;
 
@@ -16,8 +15,8 @@ namespace engine {
 // The SDL_mixer backend. Opens the audio device, or the silent "dummy" driver
 // when there is no sound device. Only one may exist at a time: the mixer's
 // finished-channel hook is process-wide.
-class MixerAudio : public Audio {
-public:
+class MixerAudio : public ChannelAudio<Mix_Chunk*> {
+ public:
   explicit MixerAudio(std::filesystem::path soundsDir);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
@@ -30,24 +29,23 @@ public:
   void setMasterVolume(double volume);
 
   void load(const std::string& name) override;
-  Playback play(const std::string& name, int repeats, double volume,
-                std::function<void()> onComplete = {}) override;
   void stop(Playback playback) override;
   void setVolume(Playback playback, double volume) override;
   void setMuted(bool muted) override;
   bool muted() const override { return muted_; }
   void pump() override;
 
-private:
+ private:
   static void channelFinished(int channel);  // runs on the audio thread
   void openDevice();
   int mixVolume(double volume) const;
   void applyVolumes();
+  void addChannels() override;
+  bool startOn(int channel, const std::string& name, Mix_Chunk* const& chunk, int repeats,
+               double volume) override;
 
   std::filesystem::path dir_;
   std::string driver_;
-  std::map<std::string, Mix_Chunk*> sounds_;
-  ChannelTable channels_;
   double master_ = 1.0;
   bool muted_ = false;
 

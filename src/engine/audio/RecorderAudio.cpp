@@ -47,20 +47,16 @@ void RecorderAudio::load(const std::string& name) {
   record("load " + name + " length=" + number(length));
 }
 
-Playback RecorderAudio::play(const std::string& name, int repeats, double volume,
-                             std::function<void()> onComplete) {
-  const auto sound = sounds_.find(name);
-  if (sound == sounds_.end()) throw std::invalid_argument("sound not loaded: " + name);
+void RecorderAudio::addChannels() {
+  channels_.grow(channels_.size() + 1);
+  timings_.resize(static_cast<std::size_t>(channels_.size()));
+}
 
-  int channel = channels_.findFree();
-  if (channel < 0) {
-    channel = channels_.size();
-    channels_.grow(channel + 1);
-    timings_.resize(channel + 1);
-  }
-  timings_[channel] = {now_ + sound->second * (repeats + 1), started_++};
+bool RecorderAudio::startOn(int channel, const std::string& name, const double& length, int repeats,
+                            double volume) {
+  timings_[channel] = {now_ + length * (repeats + 1), started_++};
   record("play " + name + " repeats=" + std::to_string(repeats) + " volume=" + number(volume));
-  return channels_.start(channel, sound->first, volume, std::move(onComplete));
+  return true;
 }
 
 void RecorderAudio::stop(Playback playback) {

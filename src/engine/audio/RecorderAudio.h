@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
-#include "engine/audio/ChannelTable.h"
+#include "engine/audio/ChannelAudio.h"
 
 namespace engine {
 
 // The test and headless backend: plays nothing, logs every call as a line
 // such as "play snd_Bounce repeats=0 volume=1 @1033" and completes playbacks
 // on a virtual clock that the owner sets.
-class RecorderAudio : public Audio {
+// A loaded sound is its length in milliseconds.
+class RecorderAudio : public ChannelAudio<double> {
  public:
   // Tests read the log; a headless run has nobody to read it (the trace
   // names its sounds itself), and a long run would pile it up without end.
@@ -31,8 +31,6 @@ class RecorderAudio : public Audio {
   void clearLog() { log_.clear(); }
 
   void load(const std::string& name) override;
-  Playback play(const std::string& name, int repeats, double volume,
-                std::function<void()> onComplete = {}) override;
   void stop(Playback playback) override;
   void setVolume(Playback playback, double volume) override;
   void setMuted(bool muted) override;
@@ -45,13 +43,14 @@ class RecorderAudio : public Audio {
     std::uint64_t order = 0;  // start order, to break ties between equal ends
   };
 
+  void addChannels() override;
+  bool startOn(int channel, const std::string& name, const double& length, int repeats,
+               double volume) override;
   void record(const std::string& line);
   std::string nameOf(Playback playback);
 
   std::filesystem::path dir_;
   std::map<std::string, double> givenLengths_;
-  std::map<std::string, double> sounds_;  // loaded sounds and their lengths
-  ChannelTable channels_;
   std::vector<Timing> timings_;  // per channel
   std::vector<Playback> due_;    // reused by pump()
   std::uint64_t started_ = 0;
