@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fitted.y + fitted.height > display.y + display.height)
       std::abort();
   }
+  // Saving costs two flushes to the disk: only for what loaded at all.
+  if (loaded == DesktopSettings{}) return 0;
   if (!loaded.save(storage)) std::abort();
   engine::Storage next(folder());
   if (DesktopSettings::load(next) != loaded) std::abort();

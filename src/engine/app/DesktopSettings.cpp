@@ -65,14 +65,15 @@ bool DesktopSettings::save(Storage& storage) const {
   std::vector<std::pair<std::string_view, std::string>> values = {
       {kFullscreen, flag(fullscreen)}, {kMuted, flag(muted)}, {kFewerFlashes, flag(fewerFlashes)}};
   if (window) values.emplace_back(kWindow, formatWindow(*window));
-  bool ok = true, wrote = false;
+  bool wrote = false;
   for (const auto& [key, value] : values) {
     if (r.get(key) == value) continue;
     wrote = true;
-    if (r.set(key, value)) ok = false;
+    // One failure is reported once: the keys not tried still differ, so
+    // the next save takes them with the pending one.
+    if (r.set(key, value)) return false;
   }
-  if (!wrote && r.pending() && r.commit()) ok = false;
-  return ok;
+  return wrote || !r.pending() || !r.commit();
 }
 
 DesktopSettings::Window DesktopSettings::fitInto(const Window& w, const Window& display) {

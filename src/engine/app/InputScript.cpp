@@ -1,5 +1,6 @@
 #include "engine/app/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -48,6 +49,9 @@ InputScript InputScript::parse(std::istream& in, const std::string& source) {
     auto fail = [&](const std::string& why) {
       throw InputError(source + ":" + std::to_string(lineNo) + ": " + why + ": " + quotedExcerpt(line));
     };
+    // A NUL would cut an option short on its way to the command line.
+    if (std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 && c != '\t'; }))
+      fail("control bytes are not allowed");
     if (w[0] == "seed") {
       uint64_t s = 0;
       if (w.size() != 2 || !parseInt(w[1], s)) fail("expected 'seed N'");

@@ -13,7 +13,7 @@
 namespace engine {
 
 struct Texture;
-struct TexturePage;
+class TexturePage;
 
 // Bytes an RGBA texture holds; 0 for none.
 size_t textureBytes(SDL_Texture* t);

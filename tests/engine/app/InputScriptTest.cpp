@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "engine/app/InputScript.h"
 
@@ -36,15 +38,25 @@ TEST(InputScript, ReadsTouchesKeysClockAndSeed) {
 }
 
 TEST(InputScript, BadLinesNameTheLine) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"1 down 10\n", "t.txt:1:"},   {"# ok\nx down 1 2\n", "t.txt:2:"},
-      {"1 hover 1 2\n", "t.txt:1:"}, {"1 down 1 nan\n", "t.txt:1:"},
-      {"1 key\n", "t.txt:1:"},       {"5 down 1 2\n3 up 1 2\n", "t.txt:2:"},
-      {"-1 down 1 2\n", "t.txt:1:"}, {"seed -3\n", "t.txt:1:"},
-      {"1 clock x\n", "t.txt:1:"},   {"option\n", "t.txt:1:"},
+  using namespace std::string_view_literals;
+  const std::pair<std::string_view, const char*> cases[] = {
+      {"1 down 10\n", "t.txt:1:"},
+      {"# ok\nx down 1 2\n", "t.txt:2:"},
+      {"1 hover 1 2\n", "t.txt:1:"},
+      {"1 down 1 nan\n", "t.txt:1:"},
+      {"1 key\n", "t.txt:1:"},
+      {"5 down 1 2\n3 up 1 2\n", "t.txt:2:"},
+      {"-1 down 1 2\n", "t.txt:1:"},
+      {"seed -3\n", "t.txt:1:"},
+      {"1 clock x\n", "t.txt:1:"},
+      {"option --launch \0"
+       "50:3\n"sv,
+       "t.txt:1: control bytes"},
+      {"3 key s\x1b down\n", "t.txt:1: control bytes"},
+      {"option\n", "t.txt:1:"},
   };
   for (auto [text, where] : cases) {
-    std::istringstream in(text);
+    std::istringstream in{std::string(text)};
     try {
       InputScript::parse(in, "t.txt");
       ADD_FAILURE() << "accepted: " << text;
@@ -58,7 +70,8 @@ TEST(InputScript, FormattedEventsReadBackTheSame) {
   InputEvent down{7, InputEvent::Kind::Down, 0.1 + 0.2, 372, "", true, 0, 1};
   InputEvent key{8, InputEvent::Kind::Key, 0, 0, "m", false, 0, 1};
   InputEvent clock{9, InputEvent::Kind::Clock, 0, 0, "", true, 1234, 1};
-  std::istringstream in(formatInputEvent(down) + "\n" + formatInputEvent(key) + "\n" + formatInputEvent(clock) + "\n");
+  std::istringstream in(formatInputEvent(down) + "\n" + formatInputEvent(key) + "\n" +
+                        formatInputEvent(clock) + "\n");
   const InputScript s = InputScript::parse(in, "rec");
   ASSERT_EQ(s.events.size(), 3u);
   EXPECT_EQ(s.events[0].x, 0.1 + 0.2);  // shortest round-trip form keeps the double

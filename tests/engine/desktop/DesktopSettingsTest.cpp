@@ -124,17 +124,22 @@ TEST(WindowPlace, AStoredWindowIsFittedToItsDisplay) {
   }
 }
 
-TEST_F(DesktopSettingsTest, AFailedSaveIsWrittenByTheNextOne) {
+TEST_F(DesktopSettingsTest, AFailedSaveIsReportedOnceAndWrittenByTheNextOne) {
   const fs::path blocked = folder / "data";
   std::ofstream(blocked) << "file";
-  Storage storage(blocked);
+  std::vector<StorageProblem> reports;
+  Storage storage(blocked, [&](const StorageProblem& p) { reports.push_back(p); });
   DesktopSettings s;
-  s.muted = true;
+  s.muted = s.fewerFlashes = true;
+  s.window = DesktopSettings::Window{5, 6, 800, 600};
   EXPECT_FALSE(s.save(storage));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].kind, StorageProblem::Kind::saveFailed);
+  EXPECT_EQ(reports[0].file, blocked / "desktop.rec");
   fs::remove(blocked);
-  EXPECT_TRUE(s.save(storage)) << "nothing differs in memory, yet the change is still to be written";
+  EXPECT_TRUE(s.save(storage)) << "nothing new in memory, yet the changes are still to be written";
   Storage next(blocked);
-  EXPECT_TRUE(DesktopSettings::load(next).muted);
+  EXPECT_EQ(DesktopSettings::load(next), s);
 }
 
 }  // namespace
