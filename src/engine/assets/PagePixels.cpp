@@ -86,6 +86,7 @@ PagePixels decodePage(const std::filesystem::path& path, const std::string& file
     if (!out.surface) throw AssetError(file + ": cannot convert: " + SDL_GetError());
     if (mode == AlphaMode::Premultiplied) premultiply(out.surface.get());
   }
+  out.half = halvePixels(out.surface.get(), mode);
   return out;
 }
 
@@ -94,6 +95,11 @@ void prepareDecodeThreads() {
   std::call_once(once, [] {
     SDL_SIMDGetAlignment();
     IMG_Init(IMG_INIT_PNG);
+    // The pixel formats that decoded pages share, made here once and kept,
+    // so no loading thread is the one that makes them.
+    static SDL_PixelFormat* const shared[] = {SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32),
+                                              SDL_AllocFormat(SDL_PIXELFORMAT_RGB24)};
+    (void)shared;
   });
 }
 

@@ -18,10 +18,12 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// The decoded pixels of one page, RGBA32 in one alpha mode.
+// The decoded pixels of one page, RGBA32 in one alpha mode, and their
+// half-size copy for pictures drawn at half size or less.
 struct PagePixels {
   AlphaMode mode = AlphaMode::Straight;
   SurfacePtr surface;
+  SurfacePtr half;
 };
 
 // An RGBA32 copy of `src` in the given alpha mode (src is straight alpha).
@@ -34,14 +36,16 @@ void premultiply(SDL_Surface* s);
 // pixel the coverage-weighted average of a 2x2 block.
 SurfacePtr halvePixels(const SDL_Surface* src, AlphaMode mode);
 
-// Reads a PNG into RGBA32 pixels in `mode`; `file` names it in the AssetError
+// Reads a PNG into RGBA32 pixels in `mode`, with their half-size copy;
+// `file` names it in the AssetError
 // thrown when it cannot be read. Safe on a loading thread once
 // prepareDecodeThreads() has run on the main one.
 PagePixels decodePage(const std::filesystem::path& path, const std::string& file, AlphaMode mode);
 
-// SDL and SDL_image fill in their CPU-feature flags and loaded codecs lazily,
-// without a lock; done once on the main thread before any loading thread
-// starts, decoding on those threads touches no such state. Idempotent.
+// SDL and SDL_image fill in their CPU-feature flags, loaded codecs and
+// shared pixel formats lazily; done once on the main thread before any
+// loading thread starts, decoding on those threads makes none of them.
+// Idempotent.
 void prepareDecodeThreads();
 
 }  // namespace engine

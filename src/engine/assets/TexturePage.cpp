@@ -43,13 +43,19 @@ const SDL_Surface& TexturePage::pixels(AlphaMode mode) {
   settleAhead();
   if (pixels_.surface && pixels_.mode == mode) return *pixels_.surface;
   if (original_) {
-    pixels_ = {mode, preparePixels(original_.get(), mode)};
+    pixels_ = {mode, preparePixels(original_.get(), mode), nullptr};
   } else {
     pixels_ = decodePage(path_, file, mode);
     if (pixels_.surface->w != width_ || pixels_.surface->h != height_)
       throw AssetError(file + ": changed size since it was loaded");
   }
   return *pixels_.surface;
+}
+
+SurfacePtr TexturePage::takeHalf(AlphaMode mode) {
+  std::lock_guard lock(mutex_);
+  settleAhead();
+  return pixels_.mode == mode ? std::move(pixels_.half) : nullptr;
 }
 
 void TexturePage::releasePixels() {

@@ -8,12 +8,6 @@
 
 namespace engine {
 
-TextureCache::TextureCache(SDL_Renderer* renderer, AlphaMode mode, RenderStats& stats)
-    : renderer_(renderer), mode_(mode), stats_(stats) {
-  // A linear 2:1 copy of premultiplied texels is the mean of each 2x2 block.
-  gpuHalving_ = mode == AlphaMode::Premultiplied && renderer && SDL_RenderTargetSupported(renderer);
-}
-
 SDL_Texture* TextureCache::upload(const SDL_Surface* s, bool smoothing) {
   // Every surface handed here is RGBA32 already, so one texture format serves
   // pages and the glyph atlases alike (which are later updated in place).
@@ -74,48 +68,30 @@ void TextureCache::dropGonePages() {
   }
 }
 
-SDL_Texture* TextureCache::halveOnGpu(SDL_Texture* above, int w, int h) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!t) throw RenderError(std::string("cannot create a texture: ") + SDL_GetError());
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, t);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  SDL_SetTextureBlendMode(above, SDL_BLENDMODE_NONE);
-  int aw = 0, ah = 0;
-  SDL_QueryTexture(above, nullptr, nullptr, &aw, &ah);
-  // Exactly half of the level above, so texel centres of this level fall
-  // between four of that one; an odd last row or column is left clear.
-  const SDL_FRect half{0, 0, aw / 2.0f, ah / 2.0f};
-  SDL_RenderCopyF(renderer_, above, nullptr, &half);
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_SetTextureBlendMode(above, blendModeFor(mode_));
-  SDL_SetTextureBlendMode(t, blendModeFor(mode_));
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  ++stats_.uploads;
-  return t;
+void TextureCache::addLevel(Page& page, SurfacePtr pixels) {
+  Level next;
+  next.w = pixels->w;
+  next.h = pixels->h;
+  next.pixels = std::move(pixels);
+  page.levels.push_back(std::move(next));
 }
 
 int TextureCache::levelFor(Page& page, double pixelsPerTexel) {
   if (!(pixelsPerTexel > 0) || pixelsPerTexel > 0.5) return 0;
   int level = std::min(kMaxLevel, static_cast<int>(std::floor(std::log2(1 / pixelsPerTexel))));
-  // Build the missing half-size copies, each from the one above it.
+  // Build the missing half-size copies, each from the one above it; the
+  // first was made while the page loaded, unless its pixels had to be read
+  // again.
   while (static_cast<int>(page.levels.size()) <= level) {
     const Level& above = page.levels.back();
     if (above.w == 1 && above.h == 1) break;
-    Level next;
-    next.w = std::max(1, (above.w + 1) / 2);
-    next.h = std::max(1, (above.h + 1) / 2);
-    if (gpuHalving_) {
-      SDL_Texture* from = textureFor(page, static_cast<int>(page.levels.size()) - 1, true);
-      next.smooth = halveOnGpu(from, next.w, next.h);
+    if (page.levels.size() == 1) {
+      const std::shared_ptr<TexturePage> source = page.alive.lock();
+      SurfacePtr half = source->takeHalf(mode_);
+      addLevel(page, half ? std::move(half) : halvePixels(&source->pixels(mode_), mode_));
     } else {
-      const SDL_Surface* src = page.levels.back().pixels.get();
-      if (!src) src = &page.alive.lock()->pixels(mode_);
-      next.pixels = halvePixels(src, mode_);
+      addLevel(page, halvePixels(above.pixels.get(), mode_));
     }
-    page.levels.push_back(std::move(next));
   }
   return std::min(level, static_cast<int>(page.levels.size()) - 1);
 }
@@ -123,18 +99,21 @@ int TextureCache::levelFor(Page& page, double pixelsPerTexel) {
 SDL_Texture* TextureCache::textureFor(Page& page, int level, bool smoothing) {
   Level& l = page.levels[static_cast<size_t>(level)];
   SDL_Texture*& t = smoothing ? l.smooth : l.sharp;
-  if (!t) {
-    if (l.pixels) {
-      t = upload(l.pixels.get(), smoothing);
-    } else {
-      // Level 0 (sharp images use no other; the GPU made the smooth ones).
-      const std::shared_ptr<TexturePage> source = page.alive.lock();
-      t = upload(&source->pixels(mode_), smoothing);
-      // The GPU holds them now; a lost device reads the file again.
-      if (gpuHalving_) source->releasePixels();
-    }
+  if (t) return t;
+  if (l.pixels) {
+    t = upload(l.pixels.get(), smoothing);
+    return t;
   }
-  return t;
+  // Level 0, from the page's own pixels.
+  const std::shared_ptr<TexturePage> source = page.alive.lock();
+  SDL_Texture* uploaded = upload(&source->pixels(mode_), smoothing);
+  t = uploaded;
+  // The GPU holds them now (a lost device reads the file again); the
+  // half-size copy stays for pictures drawn smaller.
+  if (page.levels.size() == 1)
+    if (SurfacePtr half = source->takeHalf(mode_)) addLevel(page, std::move(half));
+  source->releasePixels();
+  return uploaded;
 }
 
 TextureCache::Source TextureCache::lookup(const Texture& t, bool smoothing, double pixelsPerTexel) {

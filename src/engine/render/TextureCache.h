@@ -21,14 +21,15 @@ size_t textureBytes(SDL_Texture* t);
 // The SDL textures of one renderer: atlas pages uploaded on first use, their
 // half-size copies for zoomed-out smooth images, and a white pixel for
 // rectangles. Everything can be dropped and is uploaded again on demand
-// (after a lost device). With premultiplied alpha the half-size copies are
-// drawn on the GPU from the level above and a page's decoded pixels are let
-// go once uploaded; the software renderer halves on the CPU.
+// (after a lost device). A page's decoded pixels are let go once uploaded;
+// its first half-size copy comes made from the loading thread, the smaller
+// ones are made from it when first drawn.
 class TextureCache {
  public:
   static constexpr int kMaxLevel = 6;
 
-  TextureCache(SDL_Renderer* renderer, AlphaMode mode, RenderStats& stats);
+  TextureCache(SDL_Renderer* renderer, AlphaMode mode, RenderStats& stats)
+      : renderer_(renderer), mode_(mode), stats_(stats) {}
   ~TextureCache() { clear(); }
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -62,7 +63,7 @@ class TextureCache {
 
  private:
   struct Level {
-    SurfacePtr pixels;  // CPU halving only: kept so the next level can be built
+    SurfacePtr pixels;  // levels above 0: kept so the next level can be built
     int w = 0, h = 0;
     SDL_Texture* smooth = nullptr;
     SDL_Texture* sharp = nullptr;
@@ -76,13 +77,12 @@ class TextureCache {
   Page& pageFor(const std::shared_ptr<TexturePage>& p);
   SDL_Texture* textureFor(Page& page, int level, bool smoothing);
   int levelFor(Page& page, double pixelsPerTexel);
-  SDL_Texture* halveOnGpu(SDL_Texture* above, int w, int h);
+  static void addLevel(Page& page, SurfacePtr pixels);
   static void destroy(Page& page);
 
   SDL_Renderer* renderer_;
   AlphaMode mode_;
   RenderStats& stats_;
-  bool gpuHalving_ = false;
   std::unordered_map<int, Page> pages_;
   SDL_Texture* white_ = nullptr;
 };

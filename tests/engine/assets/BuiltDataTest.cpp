@@ -87,6 +87,8 @@ TEST_F(BuiltData, HowtoHighUnchangedSkyWithPng) {
 TEST_F(BuiltData, HalfSetHoldsEveryKeyAtItsStageSize) {
   AssetLoader half(SKYHOP_TEST_DATA_DIR);
   half.setDensityNeeded(0.5);
+  // Every page decoded at once on loading threads, as the window app does.
+  half.decodeAhead(AlphaMode::Premultiplied);
   half.enqueue(".");
   half.enqueue("lib/misc");
   half.enqueue("lib/textures/all/100");
