@@ -37,6 +37,9 @@ struct Special {
   std::map<int, int> shakes;  // frame → the shaker's strength at its end
 };
 
+// Parameters print as the special they name, not as an address.
+void PrintTo(const Special* s, std::ostream* os) { *os << s->name; }
+
 const Special kQuenna{
     "Quenna",
     Anim_Special_Quenna::kLastFrame,

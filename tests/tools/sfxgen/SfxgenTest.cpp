@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "Mixdown.h"
 #include "Pitch.h"
@@ -18,6 +21,23 @@ struct BadRecipe {
   int line;
   const char* message;
 };
+
+void PrintTo(const BadRecipe& bad, std::ostream* os) { *os << "line " << bad.line << ": " << bad.message; }
+
+// "unknown wave 'sqare'" names its case UnknownWaveSqare.
+std::string caseName(const ::testing::TestParamInfo<BadRecipe>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char* c = info.param.message; *c; ++c) {
+    if (!std::isalnum(static_cast<unsigned char>(*c))) {
+      upper = true;
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    upper = false;
+  }
+  return name;
+}
 
 class RecipeErrorTest : public ::testing::TestWithParam<BadRecipe> {};
 
@@ -43,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecipe{"tempo 120\ninst b\npat p b 1/8 : c3\nbars 1-2 q\n", 4,
                                 "unknown pattern 'q'"},
                       BadRecipe{"inst b\npat p b 1/8 : c3\nbars 1 p\n", 0, "no tempo"},
-                      BadRecipe{"peak -1\n", 0, "makes no sound"}));
+                      BadRecipe{"peak -1\n", 0, "makes no sound"}),
+    caseName);
 
 TEST(RecipeParserTest, SharpsAreNotComments) {
   const Recipe r =
