@@ -20,7 +20,9 @@ MixerAudio* instance = nullptr;
 
 bool tryOpen() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 1024) == 0) return true;
+  // Mixed in floats, which SDL adds up without clipping: the limiter on the
+  // final mix then brings the sum under its ceiling.
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, MIX_DEFAULT_CHANNELS, 1024) == 0) return true;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return false;
 }
@@ -35,6 +37,19 @@ MixerAudio::MixerAudio(std::filesystem::path soundsDir) : dir_(std::move(soundsD
   finished_.reserve(initialChannels);
   draining_.reserve(initialChannels);
   Mix_ChannelFinished(&MixerAudio::channelFinished);
+  int rate = MIX_DEFAULT_FREQUENCY;
+  Uint16 format = AUDIO_F32SYS;
+  Mix_QuerySpec(&rate, &format, &mixChannels_);
+  if (format == AUDIO_F32SYS) {
+    limiter_ = std::make_unique<Limiter>(rate);
+    Mix_SetPostMix(&MixerAudio::limitMix, this);
+  }
+}
+
+void MixerAudio::limitMix(void* self, unsigned char* stream, int bytes) {
+  auto* audio = static_cast<MixerAudio*>(self);
+  const int frames = bytes / static_cast<int>(sizeof(float)) / audio->mixChannels_;
+  audio->limiter_->process(reinterpret_cast<float*>(stream), frames, audio->mixChannels_);
 }
 
 void MixerAudio::openDevice() {
@@ -54,6 +69,7 @@ void MixerAudio::openDevice() {
 
 MixerAudio::~MixerAudio() {
   Mix_ChannelFinished(nullptr);
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& [name, chunk] : sounds_) Mix_FreeChunk(chunk);
   Mix_CloseAudio();

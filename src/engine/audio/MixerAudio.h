@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/audio/ChannelAudio.h"
+#include "engine/audio/Limiter.h"
 
 struct Mix_Chunk;
 
@@ -37,6 +39,7 @@ class MixerAudio : public ChannelAudio<Mix_Chunk*> {
 
  private:
   static void channelFinished(int channel);  // runs on the audio thread
+  static void limitMix(void* self, unsigned char* stream, int bytes);  // the audio thread too
   void openDevice();
   int mixVolume(double volume) const;
   void applyVolumes();
@@ -46,6 +49,8 @@ class MixerAudio : public ChannelAudio<Mix_Chunk*> {
 
   std::filesystem::path dir_;
   std::string driver_;
+  std::unique_ptr<Limiter> limiter_;  // on the final mix; used by the audio thread only
+  int mixChannels_ = 2;
   double master_ = 1.0;
   bool muted_ = false;
 

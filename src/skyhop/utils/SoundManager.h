@@ -30,6 +30,9 @@ class SoundManager : public engine::Node {
   // clang-format on
 
   static constexpr double kMusicVolume = 0.5;
+  // Effects sit about 4 dB above the music rather than 12, so the music is
+  // still heard under them; the mix's limiter catches the rest.
+  static constexpr double kEffectsVolume = 0.4;
 
   SoundManager() = default;
   ~SoundManager() override;
@@ -95,7 +98,7 @@ class SoundManager : public engine::Node {
  private:
   // Records the operation in the trace and gives the audio backend.
   engine::Audio& op(std::string_view name);
-  engine::Playback start(std::string_view sound, int repeats = 0, double volume = 1.0,
+  engine::Playback start(std::string_view sound, int repeats = 0, double volume = kEffectsVolume,
                          std::function<void()> onComplete = {});
   void fadeStep();
   void stopFade();

@@ -168,7 +168,8 @@ TEST_F(Sounds, EachOperationPlaysItsSoundsInItsSlot) {
     if (c.sounds[1]) expected.emplace_back(c.sounds[1]);
     EXPECT_EQ(played, expected);
     const bool effect = std::string_view(c.sounds[0]) != "snd_OnAir";
-    EXPECT_EQ(count("play " + std::string(c.sounds[0]) + " repeats=0 volume=" + (effect ? "1 " : "0.5 ")), 1u);
+    EXPECT_EQ(count("play " + std::string(c.sounds[0]) + " repeats=0 volume=" + (effect ? "0.4 " : "0.5 ")),
+              1u);
     if (c.slot != 0) {
       kills[static_cast<size_t>(c.slot)](*sm);
       // A slot shared by two sounds holds the last one started.
