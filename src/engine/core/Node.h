@@ -25,6 +25,10 @@ using HookFn = std::function<void()>;
 // skew (radians), opacity and visibility, owning its children in drawing order.
 class Node : public std::enable_shared_from_this<Node> {
  public:
+  // What a node draws of its own, read by the renderer for every node of
+  // every frame without a cast.
+  enum class Kind : uint8_t { Container, Image, Quad, Text };
+
   Node();
   virtual ~Node();
   Node(const Node&) = delete;
@@ -113,7 +117,11 @@ class Node : public std::enable_shared_from_this<Node> {
   // Local-frame box of this object's own content, if it draws anything.
   virtual std::optional<Rect> contentRect() const { return std::nullopt; }
 
+  Kind kind() const { return kind_; }
+
  protected:
+  explicit Node(Kind kind) : kind_(kind) {}
+
   virtual void boundsInto(const Matrix& toSpace, std::optional<Rect>& acc) const;
 
  private:
@@ -121,6 +129,7 @@ class Node : public std::enable_shared_from_this<Node> {
   void setStage(Stage* s);
   void collectJoining(std::vector<NodePtr>& out);
 
+  Kind kind_ = Kind::Container;
   double alpha_ = 1;
   Node* parent_ = nullptr;
   Stage* stage_ = nullptr;

@@ -19,12 +19,7 @@ namespace {
 constexpr const char* kHAlignNames[] = {"left", "center", "right"};
 constexpr const char* kVAlignNames[] = {"top", "center", "bottom"};
 
-const char* kindOf(const Node& n) {
-  if (dynamic_cast<const Image*>(&n)) return "image";
-  if (dynamic_cast<const Quad*>(&n)) return "quad";
-  if (dynamic_cast<const TextField*>(&n)) return "text";
-  return "container";
-}
+constexpr const char* kKindNames[] = {"container", "image", "quad", "text"};
 
 }  // namespace
 
@@ -59,18 +54,21 @@ std::string DisplayTreeJson::document(int64_t frame, int64_t clockMs, const Stag
 
 void DisplayTreeJson::append(std::string& out, const Node& n) {
   JsonObject o(out);
-  o.str("kind", kindOf(n));
+  o.str("kind", kKindNames[static_cast<int>(n.kind())]);
   if (const std::string owner = ownerOf(n); !owner.empty()) o.str("owner", owner);
   if (!n.name.empty()) o.str("name", n.name);
   o.num("x", n.x).num("y", n.y).num("pivotX", n.pivotX).num("pivotY", n.pivotY);
   o.num("scaleX", n.scaleX).num("scaleY", n.scaleY).num("rotation", n.rotation);
   o.num("skewX", n.skewX).num("skewY", n.skewY).num("alpha", n.alpha()).boolean("visible", n.visible);
-  if (const auto* image = dynamic_cast<const Image*>(&n)) {
+  if (n.kind() == Node::Kind::Image) {
+    const auto* image = static_cast<const Image*>(&n);
     if (image->texture()) o.str("texture", textureKey(image->texture()->name));
     if (image->color != 0xffffff) o.integer("tint", image->color);
-  } else if (const auto* quad = dynamic_cast<const Quad*>(&n)) {
+  } else if (n.kind() == Node::Kind::Quad) {
+    const auto* quad = static_cast<const Quad*>(&n);
     o.num("w", quad->w).num("h", quad->h).integer("color", quad->color);
-  } else if (const auto* text = dynamic_cast<const TextField*>(&n)) {
+  } else if (n.kind() == Node::Kind::Text) {
+    const auto* text = static_cast<const TextField*>(&n);
     o.str("text", text->text())
         .str("font", text->font)
         .num("size", text->fontSize)

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Image::Image(std::shared_ptr<const Texture> texture) { setTexture(std::move(texture)); }
+Image::Image(std::shared_ptr<const Texture> texture) : Node(Kind::Image) { setTexture(std::move(texture)); }
 
 void Image::setTexture(std::shared_ptr<const Texture> t) {
   texture_ = std::move(t);

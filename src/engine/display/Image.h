@@ -34,7 +34,7 @@ class Image : public Node {
 // A filled rectangle of one colour.
 class Quad : public Node {
  public:
-  Quad(double w, double h, uint32_t color = 0xffffff) : w(w), h(h), color(color) {}
+  Quad(double w, double h, uint32_t color = 0xffffff) : Node(Kind::Quad), w(w), h(h), color(color) {}
   double w, h;
   uint32_t color;
   std::optional<Rect> contentRect() const override { return Rect{0, 0, w, h}; }

@@ -18,7 +18,8 @@ class TextField : public Node {
  public:
   TextField(double width, double height, std::string text = {}, std::string font = {}, double fontSize = 12,
             uint32_t color = 0x000000, bool bold = false)
-      : boxWidth(width),
+      : Node(Kind::Text),
+        boxWidth(width),
         boxHeight(height),
         font(font.empty() ? defaultFont() : std::move(font)),
         fontSize(fontSize),

@@ -85,12 +85,19 @@ void Renderer::drawNode(const Node& n, const Matrix& parent, double parentAlpha)
   if (!n.visible || n.alpha() <= 0) return;
   const Matrix m = parent * n.transformationMatrix();
   const double alpha = parentAlpha * n.alpha();
-  if (const auto* image = dynamic_cast<const Image*>(&n))
-    drawImage(*image, m, alpha);
-  else if (const auto* quad = dynamic_cast<const Quad*>(&n))
-    drawQuad(*quad, m, alpha);
-  else if (const auto* field = dynamic_cast<const TextField*>(&n))
-    text_.draw(*field, m, alpha, batch_, textures_);
+  switch (n.kind()) {
+    case Node::Kind::Image:
+      drawImage(static_cast<const Image&>(n), m, alpha);
+      break;
+    case Node::Kind::Quad:
+      drawQuad(static_cast<const Quad&>(n), m, alpha);
+      break;
+    case Node::Kind::Text:
+      text_.draw(static_cast<const TextField&>(n), m, alpha, batch_, textures_);
+      break;
+    case Node::Kind::Container:
+      break;
+  }
   for (const NodePtr& child : n.children()) drawNode(*child, m, alpha);
 }
 
