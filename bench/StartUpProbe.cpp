@@ -72,6 +72,9 @@ int gameWindow(int w, int h, long long spawned, int flightFrames) {
     game.frame();
     game.render(screen.renderer());
     screen.renderer().present();
+    // A window's swap waits for the frame before; offscreen nothing does, and
+    // the driver would queue up frames of work that no player's machine holds.
+    screen.finish();
     if (f % 15 == 0) rss = std::max(rss, statusKb("VmRSS:"));
   }
   screen.finish();
