@@ -1,6 +1,7 @@
-// A page picture is a file in the game's data: the header check refuses what
-// is no picture of ours before the decoder sees it, and what it lets through
-// the decoder handles without crashing, giving the size the header gave.
+// A page picture is a file in the game's data: the header and chunk check
+// refuses what is no picture of ours before the decoder sees it, and what it
+// lets through the decoder handles without crashing or hanging, giving the
+// size the header gave.
 #include <SDL_image.h>
 
 #include <cstddef>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::PngHeader header;
   try {
     header =
-        engine::PngHeader::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.png");
+        engine::PngHeader::check(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.png");
   } catch (const engine::AssetError&) {
     return 0;
   }

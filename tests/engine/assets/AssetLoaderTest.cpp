@@ -179,13 +179,16 @@ TEST_F(AssetLoaderTest, PixelsDecodedAheadOrWhenAskedAreTheSame) {
     EXPECT_EQ(pixelsOf(page.pixels(mode)), first);
   }
 
-  // A good header over damaged data: found when decoded.
+  // A good header and whole chunks over damaged data: found when decoded.
   std::string bytes;
   {
     std::ifstream in(root_ / "lib/plain/d.png", std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
-  text("lib/plain/d.png", bytes.substr(0, 40));
+  const std::size_t data = bytes.find("IDAT") + 4;
+  ASSERT_LT(data + 8, bytes.size());
+  bytes.replace(data, 8, 8, 'x');
+  text("lib/plain/d.png", bytes);
   AssetLoader ahead(root_), lazy(root_);
   ahead.decodeAhead(AlphaMode::Premultiplied);
   ahead.enqueue("lib/plain");
@@ -247,18 +250,30 @@ TEST_F(AssetLoaderTest, RegionAtTheEndOfTheNumbersIsOutside) {
 }
 
 // The header's claim is refused before the decoder reserves room for it.
-TEST_F(AssetLoaderTest, PictureTooLargeForItsHeaderIsRefusedUndecoded) {
-  png("lib/plain/huge.png", 4, 4);
-  std::fstream f(root_ / "lib/plain/huge.png", std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(16);
-  const char size[8] = {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30};  // 30000x30000
-  f.write(size, sizeof size);
-  f.close();
-  AssetLoader loader(root_);
-  loader.enqueue("lib/plain");
-  const std::string what = failure(loader);
-  EXPECT_NE(what.find("lib/plain/huge.png: cannot load: a picture of 30000x30000 pixels"), std::string::npos)
-      << what;
+// What the header or the chunks claim is refused before the decoder, which
+// would reserve room for 30000x30000 pixels or read past the end for minutes.
+TEST_F(AssetLoaderTest, PictureWhoseBytesLieIsRefusedUndecoded) {
+  struct Case {
+    std::size_t at;
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {16, std::string("\0\0\x75\x30\0\0\x75\x30", 8), "a picture of 30000x30000 pixels"},
+      {33, std::string("\x80\0\0\x04", 4), "a chunk runs past the end of the file"},
+  };
+  for (const Case& c : cases) {
+    png("lib/plain/lying.png", 4, 4);
+    std::fstream f(root_ / "lib/plain/lying.png", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(c.at));
+    f.write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    f.close();
+    AssetLoader loader(root_);
+    loader.enqueue("lib/plain");
+    const std::string what = failure(loader);
+    EXPECT_NE(what.find(std::string("lib/plain/lying.png: cannot load: ") + c.says), std::string::npos)
+        << what;
+  }
 }
 
 TEST_F(AssetLoaderTest, MissingFolderIsNamed) {

@@ -15,6 +15,17 @@ std::string header(std::uint32_t w, std::uint32_t h) {
   return bytes + std::string(5, '\0');  // depth, colour type and the rest
 }
 
+// What a refused picture is told, or "(accepted)".
+template <typename Check>
+std::string refusal(Check check) {
+  try {
+    check();
+  } catch (const AssetError& err) {
+    return err.what();
+  }
+  return "(accepted)";
+}
+
 TEST(PngHeader, GivesTheSizeOfOrdinaryPictures) {
   const PngHeader p = PngHeader::parse(header(4070, 4096), "page0.png");
   EXPECT_EQ(p.width, 4070);
@@ -38,14 +49,37 @@ TEST(PngHeader, RefusesWhatIsNoPictureOfOurs) {
       {header(0xFFFFFFFF, 0xFFFFFFFF), "a picture of 4294967295x4294967295 pixels"},
   };
   for (const Case& c : cases) {
-    try {
-      PngHeader::parse(c.bytes, "lib/x/p.png");
-      ADD_FAILURE() << "accepted: " << c.says;
-    } catch (const AssetError& err) {
-      EXPECT_NE(std::string(err.what()).find(std::string("lib/x/p.png: cannot load: ") + c.says),
-                std::string::npos)
-          << err.what();
-    }
+    const std::string said = refusal([&] { PngHeader::parse(c.bytes, "lib/x/p.png"); });
+    EXPECT_NE(said.find(std::string("lib/x/p.png: cannot load: ") + c.says), std::string::npos) << said;
+  }
+}
+
+// A chunk as it stands in a file; the checksum is not ours to check.
+std::string chunk(std::uint32_t length, std::string_view type, std::string_view data) {
+  std::string bytes;
+  for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(length >> shift & 0xFF);
+  return bytes.append(type).append(data).append(4, '\0');
+}
+
+TEST(PngHeader, EveryChunkLiesWithinTheFile) {
+  const std::string start = header(3, 3) + std::string(4, '\0');  // IHDR with its checksum
+  const std::string end = chunk(0, "IEND", "");
+  EXPECT_EQ(PngHeader::check(start + chunk(4, "gAMA", "abcd") + end, "p.png").width, 3);
+
+  struct Case {
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      // What the decoder read for minutes: a gAMA chunk of 2 GiB in a 60-byte file.
+      {start + chunk(0x80000004, "gAMA", "abcd") + end, "a chunk runs past the end of the file"},
+      {start + chunk(1000, "IDAT", "abcd") + end, "a chunk runs past the end of the file"},
+      {start + chunk(4, "gAMA", "abcd"), "the picture ends before its end chunk"},
+      {start, "the picture ends before its end chunk"},
+  };
+  for (const Case& c : cases) {
+    const std::string said = refusal([&] { PngHeader::check(c.bytes, "lib/x/p.png"); });
+    EXPECT_NE(said.find(std::string("lib/x/p.png: cannot load: ") + c.says), std::string::npos) << said;
   }
 }
 
