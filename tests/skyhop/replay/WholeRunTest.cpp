@@ -219,5 +219,25 @@ TEST_F(WholeRun, TheMuteKeyDrawsOnlyTheMarkInItsCorner) {
   for (SDL_Surface* s : {muted, plain, a, b}) SDL_FreeSurface(s);
 }
 
+// A keyboard-only round played in a window and recorded there replays from
+// the recording alone: play, launch, aerial hits, a confirmed prompt with its
+// special and the combo after it, again, and the next launches.
+TEST_F(WholeRun, AKeyboardOnlyRoundReplaysFromItsRecording) {
+  ASSERT_EQ(runProgram({"--input", SKYHOP_KEYBOARD_ROUND, "--trace", file("trace").string()}, "data"), 0);
+  const std::string trace = readAll(file("trace"));
+  auto count = [&](const std::string& needle) {
+    int n = 0;
+    for (size_t at = trace.find(needle); at != std::string::npos; at = trace.find(needle, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_GE(count("\"type\":\"launch\""), 2);
+  EXPECT_GE(count("\"name\":\"playAerialUp\"") + count("\"name\":\"playAerialDown\""), 1);
+  EXPECT_EQ(count("\"type\":\"prompt\""), 1);
+  EXPECT_EQ(count("\"type\":\"decision\",\"status\":1"), 1);
+  EXPECT_EQ(count("\"reaction\":\"special\""), 1);
+  EXPECT_EQ(count("\"reaction\":\"combo\""), 1);
+  EXPECT_GE(count("\"type\":\"reset\""), 1) << "again";
+}
+
 }  // namespace
 }  // namespace skyhop::test
