@@ -168,10 +168,21 @@ void Node::setStage(Stage* s) {
   if (s) {
     // Mark the whole subtree first, then run the one-shot handlers parent
     // first; handlers may add more children, which join on their own.
-    std::vector<NodePtr> joining;
+    // The stage's scratch serves as a stack: a handler's own joins go on
+    // above this call's part and are gone again before it goes on.
+    std::vector<NodePtr>& joining = s->joining_;
+    const std::size_t first = joining.size();
+    struct Pop {
+      std::vector<NodePtr>& v;
+      std::size_t to;
+      ~Pop() { v.resize(to); }
+    } pop{joining, first};
     collectJoining(joining);
-    for (auto& n : joining) n->stage_ = s;
-    for (auto& n : joining) {
+    const std::size_t last = joining.size();
+    for (std::size_t i = first; i < last; ++i) joining[i]->stage_ = s;
+    for (std::size_t i = first; i < last; ++i) {
+      // A copy: a handler may grow the scratch under this reference.
+      const NodePtr n = joining[i];
       if (n->stage_ == s) n->addedHooks_.callOnce();
     }
   } else {

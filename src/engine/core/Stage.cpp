@@ -104,12 +104,15 @@ void Stage::touch(int id, TouchPhase phase, Point p) {
 void Stage::releaseLater(NodePtr n) { releasePool_.push_back(std::move(n)); }
 
 void Stage::drainReleasePool() {
-  // Releasing may run destructors that release more.
+  // Releasing may run destructors that release more; the outer call empties
+  // the pool again for those.
+  if (drainingNow_) return;
+  drainingNow_ = true;
   while (!releasePool_.empty()) {
-    std::vector<NodePtr> pool;
-    pool.swap(releasePool_);
-    pool.clear();
+    draining_.swap(releasePool_);
+    draining_.clear();
   }
+  drainingNow_ = false;
 }
 
 }  // namespace engine

@@ -68,7 +68,13 @@ class Stage : public Node {
   std::vector<TouchEntry> touchList_;
   std::vector<NodePtr> bubble_;
   std::unordered_map<int, ActiveTouch> touches_;
+  friend class Node;
   std::vector<NodePtr> releasePool_;
+  // Scratch that keeps its room from frame to frame: the pool being
+  // emptied, and the subtrees joining the stage.
+  std::vector<NodePtr> draining_;
+  bool drainingNow_ = false;
+  std::vector<NodePtr> joining_;
   int dispatchDepth_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "AllocationCounter.h"
 #include "engine/core/Node.h"
 #include "engine/core/Stage.h"
 
@@ -40,7 +41,18 @@ TEST(NodeTransform, CornersOfRotatedSkewedScaledPivotedImage) {
       {"rotated 90", kPi / 2, 0, 0, 1, 1, 0, 0, {{200, 100}, {200, 200}, {150, 100}, {150, 200}}},
       {"rotated about pivot", kPi, 0, 0, 1, 1, 50, 25, {{250, 125}, {150, 125}, {250, 75}, {150, 75}}},
       // skewX tilts the y axis: it leans left by 45 degrees from the downward vertical.
-      {"skewX 45", 0, kPi / 4, 0, 1, 1, 0, 0, {{200, 100}, {300, 100}, {200 - 50 * std::sqrt(0.5), 100 + 50 * std::sqrt(0.5)}, {300 - 50 * std::sqrt(0.5), 100 + 50 * std::sqrt(0.5)}}},
+      {"skewX 45",
+       0,
+       kPi / 4,
+       0,
+       1,
+       1,
+       0,
+       0,
+       {{200, 100},
+        {300, 100},
+        {200 - 50 * std::sqrt(0.5), 100 + 50 * std::sqrt(0.5)},
+        {300 - 50 * std::sqrt(0.5), 100 + 50 * std::sqrt(0.5)}}},
       // skewY tilts the x axis downwards.
       {"skewY 90 scaled", 0, 0, kPi / 2, 0.5, 1, 0, 0, {{200, 100}, {200, 150}, {200, 150}, {200, 200}}},
   };
@@ -132,6 +144,33 @@ TEST(NodeTree, ReparentingMovesAndKeepsOrder) {
   // A node cannot become its own ancestor.
   c->addChild(a);
   EXPECT_EQ(a->parent(), nullptr);
+}
+
+// A cut-in's elements put on the stage and taken off again every time it
+// plays, their handlers run and the release pool emptied between frames:
+// once warm, nothing of that allocates.
+TEST(NodeTree, JoiningAndLeavingTheStageAllocatesNothingOnceWarm) {
+  auto stage = make<Stage>(Size{700, 400});
+  stage->attach();
+  auto cutin = make<Node>();
+  auto inner = make<Node>();
+  auto leaf = make<Node>();
+  inner->addChild(leaf);
+  cutin->addChild(inner);
+  int joined = 0;
+  auto hook = inner->onAddedToStage([&] { ++joined; });
+  auto playOnce = [&] {
+    stage->addChild(cutin);
+    cutin->removeFromParent();
+    stage->drainReleasePool();
+  };
+  playOnce();
+  playOnce();
+  const long before = test::allocations();
+  for (int i = 0; i < 10; ++i) playOnce();
+  EXPECT_EQ(test::allocations() - before, 0);
+  EXPECT_EQ(joined, 1) << "the one-shot handler ran once";
+  EXPECT_FALSE(leaf->onStage());
 }
 
 }  // namespace
