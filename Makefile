@@ -14,7 +14,7 @@ CMAKE_FLAGS ?=
 # The program and the data it reads.
 GAME_TARGETS := skyhop skyhop_art skyhop_sounds
 
-.PHONY: all deps build game play test test-asan bench soak fuzz contact-sheet install clean
+.PHONY: all deps build game play test test-asan web serve-web test-web bench bench-web soak fuzz contact-sheet install clean
 
 all: build
 
@@ -43,6 +43,36 @@ $(ASAN_DIR)/CMakeCache.txt:
 test-asan: deps $(ASAN_DIR)/CMakeCache.txt
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# The web edition: the game as wasm with its page in $(WEB_DIR)/site, for
+# any static web server. The SDL libraries are built once for wasm from
+# Debian's sources into $(WEB_LIBS); the art and sounds come from the native
+# build. serve-web serves the folder on WEB_HOST:WEB_PORT (WEB_HOST=0.0.0.0
+# opens it to the local network).
+WEB_DIR  ?= build/web
+WEB_LIBS ?= build/web-libs
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8000
+web: deps $(BUILD_DIR)/CMakeCache.txt
+	@scripts/web-deps.sh
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target skyhop_art skyhop_sounds
+	JOBS=$(JOBS) scripts/build-web-libs.sh $(WEB_LIBS)
+	@test -f $(WEB_DIR)/CMakeCache.txt || NODE_PATH=/usr/share/nodejs cmake --preset web -B $(WEB_DIR) \
+	  -DSKYHOP_WEB_PREFIX=$(abspath $(WEB_LIBS))/prefix -DSKYHOP_HOST_DATA=$(abspath $(BUILD_DIR))/data $(CMAKE_FLAGS)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS) --target skyhop_web
+	@echo "web edition in $(WEB_DIR)/site"
+
+serve-web: web
+	@echo "Skyhop is served at http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server --bind $(WEB_HOST) --directory $(WEB_DIR)/site $(WEB_PORT)
+
+# Headless Chromium plays the page (tests/web).
+test-web: web
+	/usr/bin/python3 tests/web/test_web.py $(WEB_DIR)/site
+
+# The web edition's figures: download, first frame, frame times, heap.
+bench-web: web
+	/usr/bin/python3 bench/web_figures.py $(WEB_DIR)/site
 
 # libFuzzer over the parsers of outside input; new finds go to build/fuzz/new-*,
 # the kept corpus is fuzz/corpus.

@@ -24,5 +24,9 @@ foreach(setting SKYHOP_AD_ANDROID_BANNER SKYHOP_AD_ANDROID_FULL SKYHOP_AD_IOS_BA
   endif()
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/WebAddress.cmake)
-skyhop_check_web_addresses(SKYHOP_STUDIO_URL SKYHOP_MUSIC_URL)
+# A cross build (the web edition) cannot run what it builds; the native build
+# checks the same settings.
+if(NOT CMAKE_CROSSCOMPILING)
+  skyhop_check_web_addresses(SKYHOP_STUDIO_URL SKYHOP_MUSIC_URL)
+endif()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)

@@ -8,6 +8,9 @@
 
 #include "BuildSettings.h"
 #include "engine/app/App.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/app/BrowserLoop.h"
+#endif
 #include "engine/core/DecimalText.h"
 #include "skyhop/Skyhop.h"
 #include "skyhop/Units.h"
@@ -56,9 +59,7 @@ engine::AppDescription skyhopApp() {
 
 constexpr const char* kBadLaunch = "--launch needs POWER:ANGLE with power 0-100 and angle 0-90";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int play(int argc, char** argv) {
   engine::Options options;
   if (auto error = engine::Options::parse(argc, argv, options, {"--launch"})) {
     std::cerr << "skyhop: " << *error << "\n" << engine::Options::usage("skyhop");
@@ -79,14 +80,38 @@ int main(int argc, char** argv) {
     std::cerr << "skyhop: " << kBadLaunch << "\n";
     return 2;
   }
-  engine::App app(skyhopApp(), options);
-  app.analyticsProperty = settings::kAnalyticsProperty;
-  return app.run([&](engine::App& a) {
+  const auto makeGame = [](engine::App& a) {
     // A recording may bring its own launch.
     const auto launch = launchOption(a.options().extra);
     if (!launch) throw std::runtime_error(kBadLaunch);
     auto game = std::make_shared<skyhop::Skyhop>(a);
     if (*launch) game->launchWhenReady((*launch)->power, (*launch)->angle);
     return game;
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  // The page calls the game back after main() returns: the app stays.
+  auto* app = new engine::App(skyhopApp(), options);
+  app->analyticsProperty = settings::kAnalyticsProperty;
+  try {
+    if (const int status = app->start(makeGame)) return status;
+  } catch (const std::exception& e) {
+    return app->fail(e);
+  }
+  engine::runBrowserLoop(*app);
+  return 0;
+#else
+  engine::App app(skyhopApp(), options);
+  app.analyticsProperty = settings::kAnalyticsProperty;
+  return app.run(makeGame);
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = play(argc, argv);
+#ifdef __EMSCRIPTEN__
+  if (status != 0) engine::reportStartFailure(status);
+#endif
+  return status;
 }

@@ -115,11 +115,17 @@ int App::start(const GameFactory& makeGame) {
   } else {
     if (const int status = openWindow()) return status;
     setUpServices();
-    // Pages are decoded on loading threads while the first frames run.
+#ifndef __EMSCRIPTEN__
+    // Pages are decoded on loading threads while the first frames run (a
+    // page has no threads: there each is decoded when first drawn).
     assets_->decodeAhead(window_->alphaMode());
+    // A page's canvas has the size the page gives it.
     placement_ = std::make_unique<WindowPlacement>(window_->sdl(), settings_.current(), options_.width,
                                                    options_.height);
     placement_->place(options_.sizeGiven);
+#else
+    SDL_ShowWindow(window_->sdl());
+#endif
     windowResized();
     recorder_.options(options_.replayOptions(screenW_, screenH_, settings_.current().fewerFlashes));
     game_ = makeGame(*this);
@@ -250,6 +256,12 @@ int App::finish() {
 
 double App::screenDensity() const {
   if (options_.headless || !window_) return 160;
+#ifdef __EMSCRIPTEN__
+  // A CSS pixel is the browser's density-independent point.
+  int points = 0, unused = 0;
+  SDL_GetWindowSize(window_->sdl(), &points, &unused);
+  return points > 0 ? 160.0 * window_->pixelWidth() / points : 160;
+#endif
   float ddpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->sdl()), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
     return ddpi;
@@ -339,11 +351,11 @@ void App::pollWindow(std::vector<InputEvent>& input) {
         break;
       case WindowEvent::Kind::Resized:
         windowResized();
-        placement_->remember();
+        if (placement_) placement_->remember();
         if (onResize) onResize();
         break;
       case WindowEvent::Kind::Moved:
-        placement_->remember();
+        if (placement_) placement_->remember();
         break;
       case WindowEvent::Kind::Activated:
       case WindowEvent::Kind::Deactivated:

@@ -8,12 +8,14 @@
 
 namespace engine {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 bool set(const char* variable) {
   const char* v = std::getenv(variable);
   return v && *v;
 }
 }  // namespace
+#endif
 
 AppWindow::AppWindow() = default;
 
@@ -24,12 +26,17 @@ AppWindow::~AppWindow() {
 }
 
 bool AppWindow::open(const AppDescription& app, int width, int height) {
+#ifdef __EMSCRIPTEN__
+  // A page has no display variables: the window is the page's canvas.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "emscripten");
+#else
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
     std::cerr << app.name
               << ": no display found (DISPLAY is not set). Start it from a desktop session, or run "
               << "headless: " << app.name << " --headless --help\n";
     return false;
   }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << app.name << ": cannot open the display: " << SDL_GetError() << "\n";
     return false;

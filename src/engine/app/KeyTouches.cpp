@@ -58,7 +58,8 @@ void KeyTouches::translate(std::vector<InputEvent>& input, Stage& stage,
           heldKey_.clear();
           break;
         }
-        const auto b = std::ranges::find(bindings, base, &KeyTouch::key);
+        const auto b =
+            std::find_if(bindings.begin(), bindings.end(), [&](const KeyTouch& k) { return k.key == base; });
         if (b == bindings.end()) break;  // not ours: the key goes on as a key
         keep = false;
         if (!e.keyDown || hasModifiers(e.key) || holder_ != Holder::None) break;

@@ -91,7 +91,14 @@ std::optional<std::string> Options::parse(int argc, char** argv, Options& o,
       return "unknown option '" + a + "' (see --help)";
     }
   }
-  if (!o.headless && (o.frames || !o.inputFile.empty() || !o.traceFile.empty() || !o.screenshots.empty()))
+#ifdef __EMSCRIPTEN__
+  // A page plays in its window and hands the trace to the page's tests.
+  const bool windowedTrace = true;
+#else
+  const bool windowedTrace = false;
+#endif
+  if (!o.headless && (o.frames || !o.inputFile.empty() || (!o.traceFile.empty() && !windowedTrace) ||
+                      !o.screenshots.empty()))
     return "--frames, --input, --trace and --screenshot need --headless";
   if (o.headless && !o.recordFile.empty()) return "--record is for the windowed game";
   return std::nullopt;

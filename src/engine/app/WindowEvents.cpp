@@ -33,9 +33,12 @@ WindowEvent windowNotice(const SDL_WindowEvent& ev) {
       return notice(WindowEvent::Kind::Moved);
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
       return notice(WindowEvent::Kind::Activated);
+    // A page's tab put away reads as hidden.
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
       return notice(WindowEvent::Kind::Deactivated);
     default:
       return {};

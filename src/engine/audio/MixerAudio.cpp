@@ -16,6 +16,13 @@ namespace {
 
 constexpr int initialChannels = 32;
 
+#ifdef __EMSCRIPTEN__
+// A page downloads its sounds: Ogg, a tenth of the size.
+constexpr const char* kSoundFileEnding = ".ogg";
+#else
+constexpr const char* kSoundFileEnding = ".wav";
+#endif
+
 MixerAudio* instance = nullptr;
 
 bool tryOpen() {
@@ -87,7 +94,7 @@ void MixerAudio::channelFinished(int channel) {
 void MixerAudio::load(const std::string& name) {
   // Loading again keeps the first copy: freeing it would halt its playbacks.
   if (sounds_.contains(name)) return;
-  const std::filesystem::path file = dir_ / (name + ".wav");
+  const std::filesystem::path file = dir_ / (name + kSoundFileEnding);
   Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
   if (!chunk) throw std::runtime_error("cannot load sound " + file.string() + ": " + Mix_GetError());
   sounds_.emplace(name, chunk);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/render/RenderError.h"
 #include "engine/render/TextureCache.h"

@@ -73,10 +73,17 @@ std::string utcStamp() {
 // file system cannot rename that way, a hard link and an unlink do it: a
 // kill between them leaves both names, never neither.
 int moveWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+  // A page's files are its own: no other copy of the game shares them (each
+  // tab has its own copy of the browser's storage), so nothing can take the
+  // name meanwhile.
+  return ::rename(from.c_str(), to.c_str());
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -1;
   if (::link(from.c_str(), to.c_str()) != 0) return -1;
   return ::unlink(from.c_str());
+#endif
 }
 
 std::string temporaryPrefix(const std::filesystem::path& path) { return path.filename().string() + ".tmp"; }

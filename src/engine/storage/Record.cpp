@@ -81,6 +81,7 @@ std::error_code Record::commit() {
   entries_ = std::move(merged);
   pending_.clear();
   damagedOnDisk_ = false;
+  if (onSaved) onSaved();
   return {};
 }
 

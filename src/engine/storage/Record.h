@@ -57,6 +57,10 @@ class Record {
   // aside before the next save, as a damaged file is.
   void keepAsideBeforeNextSave(std::string reason);
 
+  // Runs after every completed save (a browser copies the folder to its own
+  // storage then).
+  std::function<void()> onSaved;
+
  private:
   void report(StorageProblem::Kind kind, std::string reason) const;
 

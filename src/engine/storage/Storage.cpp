@@ -10,7 +10,7 @@ Storage::Storage(std::filesystem::path folder, StorageReporter report)
     : folder_(std::move(folder)), report_(std::move(report)) {}
 
 bool Storage::isValidName(std::string_view name) {
-  return !name.empty() && std::ranges::all_of(name, [](char c) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
   });
 }
@@ -27,6 +27,9 @@ Record& Storage::open(std::string_view name) {
   auto found = records_.find(name);
   if (found == records_.end()) {
     found = records_.emplace(std::string(name), std::make_unique<Record>(fileFor(name), report_)).first;
+    found->second->onSaved = [this] {
+      if (onSaved) onSaved();
+    };
   }
   return *found->second;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@ class Storage {
   Record& open(std::string_view name);
 
   static bool isValidName(std::string_view name);
+
+  // Runs after every completed save of any record.
+  std::function<void()> onSaved;
   std::filesystem::path fileFor(std::string_view name) const;
 
  private:

@@ -91,6 +91,8 @@ TEST(WindowEvents, WindowChangesBecomeNotifications) {
       {SDL_WINDOWEVENT_RESTORED, WindowEvent::Kind::Activated},
       {SDL_WINDOWEVENT_FOCUS_LOST, WindowEvent::Kind::Deactivated},
       {SDL_WINDOWEVENT_MINIMIZED, WindowEvent::Kind::Deactivated},
+      {SDL_WINDOWEVENT_SHOWN, WindowEvent::Kind::Activated},
+      {SDL_WINDOWEVENT_HIDDEN, WindowEvent::Kind::Deactivated},
       {SDL_WINDOWEVENT_EXPOSED, WindowEvent::Kind::None}};
   for (const auto& [event, kind] : cases) {
     ev.window.event = event;

@@ -458,8 +458,11 @@ TEST_F(StorageTest, AFailedSaveIsReportedAndTriedAgain) {
   std::ofstream(blocked) << "file";
   Reports reports;
   engine::Storage storage(blocked, reports.reporter());
+  int saved = 0;  // only completed saves are announced
+  storage.onSaved = [&] { ++saved; };
   engine::Record& record = storage.open("skhp");
   EXPECT_TRUE(record.set("datarecord", "12.5"));
+  EXPECT_EQ(saved, 0);
   ASSERT_EQ(reports.problems.size(), 1u);
   EXPECT_EQ(reports.problems[0].kind, engine::StorageProblem::Kind::saveFailed);
   EXPECT_EQ(reports.problems[0].file, blocked / "skhp.rec");
@@ -469,6 +472,7 @@ TEST_F(StorageTest, AFailedSaveIsReportedAndTriedAgain) {
   fs::remove(blocked);
   ASSERT_FALSE(record.set("other", "x"));
   EXPECT_FALSE(record.pending());
+  EXPECT_EQ(saved, 1);
   EXPECT_EQ(engine::Storage(blocked).open("skhp").get("datarecord"), "12.5") << "the pending value went too";
 }
 
