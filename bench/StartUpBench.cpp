@@ -29,9 +29,9 @@ Figures probe(const std::string& mode, const std::string& size = "1280x720") {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  const std::string spawned = std::to_string(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
+  const std::string spawned = std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                 std::chrono::steady_clock::now().time_since_epoch())
+                                                 .count());
   std::string path = SKYHOP_PROBE;
   std::vector<char*> argv{path.data(), const_cast<char*>(mode.c_str()), const_cast<char*>(spawned.c_str()),
                           const_cast<char*>(size.c_str()), nullptr};

@@ -20,132 +20,136 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 Surface loadRgba(const fs::path& file) {
-    Surface raw(IMG_Load(file.string().c_str()));
-    if (!raw) throw engine::AssetError(file.string() + ": cannot load: " + IMG_GetError());
-    Surface rgba(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) throw engine::AssetError(file.string() + ": cannot convert: " + SDL_GetError());
-    return rgba;
+  Surface raw(IMG_Load(file.string().c_str()));
+  if (!raw) throw engine::AssetError(file.string() + ": cannot load: " + IMG_GetError());
+  Surface rgba(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (!rgba) throw engine::AssetError(file.string() + ": cannot convert: " + SDL_GetError());
+  return rgba;
 }
 
-Uint32* row(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
+Uint32* row(SDL_Surface* s, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
 
 // Copies `src` to (x, y) of `page` and repeats its outermost pixels `pad`
 // times outwards.
 void blitExtruded(SDL_Surface* src, SDL_Surface* page, int x, int y, int pad) {
-    for (int j = 0; j < src->h; ++j) std::memcpy(row(page, y + j) + x, row(src, j), src->w * 4);
+  for (int j = 0; j < src->h; ++j) std::memcpy(row(page, y + j) + x, row(src, j), src->w * 4);
+  for (int p = 1; p <= pad; ++p) {
+    std::memcpy(row(page, y - p) + x, row(page, y) + x, src->w * 4);
+    std::memcpy(row(page, y + src->h - 1 + p) + x, row(page, y + src->h - 1) + x, src->w * 4);
+  }
+  for (int j = y - pad; j < y + src->h + pad; ++j) {
+    Uint32* r = row(page, j);
     for (int p = 1; p <= pad; ++p) {
-        std::memcpy(row(page, y - p) + x, row(page, y) + x, src->w * 4);
-        std::memcpy(row(page, y + src->h - 1 + p) + x, row(page, y + src->h - 1) + x, src->w * 4);
+      r[x - p] = r[x];
+      r[x + src->w - 1 + p] = r[x + src->w - 1];
     }
-    for (int j = y - pad; j < y + src->h + pad; ++j) {
-        Uint32* r = row(page, j);
-        for (int p = 1; p <= pad; ++p) {
-            r[x - p] = r[x];
-            r[x + src->w - 1 + p] = r[x + src->w - 1];
-        }
-    }
+  }
 }
 
 }  // namespace
 
 FolderStats AtlasBuilder::packed(const std::vector<Entry>& entries, const fs::path& outDir) const {
-    std::vector<Surface> images;
-    std::vector<Size> sizes;
-    for (const auto& e : entries) {
-        images.push_back(loadRgba(e.file));
-        sizes.push_back({images.back()->w, images.back()->h});
-    }
-    Packing packing;
-    try {
-        packing = SkylinePacker(maxSize_, padding_).pack(sizes);
-    } catch (const std::invalid_argument& err) {
-        throw engine::AssetError(outDir.string() + ": " + err.what());
-    }
+  std::vector<Surface> images;
+  std::vector<Size> sizes;
+  for (const auto& e : entries) {
+    images.push_back(loadRgba(e.file));
+    sizes.push_back({images.back()->w, images.back()->h});
+  }
+  Packing packing;
+  try {
+    packing = SkylinePacker(maxSize_, padding_).pack(sizes);
+  } catch (const std::invalid_argument& err) {
+    throw engine::AssetError(outDir.string() + ": " + err.what());
+  }
 
-    engine::AtlasMap map;
-    FolderStats stats;
-    for (std::size_t p = 0; p < packing.pages.size(); ++p) {
-        const Size size = packing.pages[p];
-        Surface page(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGBA32));
-        if (!page) throw engine::AssetError(std::string("cannot make a page: ") + SDL_GetError());
-        SDL_memset(page->pixels, 0, page->h * page->pitch);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (packing.places[i].page != static_cast<int>(p)) continue;
-            blitExtruded(images[i].get(), page.get(), packing.places[i].x, packing.places[i].y, padding_);
-        }
-        const std::string name = "page" + std::to_string(p) + ".png";
-        if (IMG_SavePNG(page.get(), (outDir / name).string().c_str()) != 0)
-            throw engine::AssetError((outDir / name).string() + ": cannot write: " + IMG_GetError());
-        map.pages.push_back(name);
-        stats.bytes += 4LL * size.w * size.h;
-    }
+  engine::AtlasMap map;
+  FolderStats stats;
+  for (std::size_t p = 0; p < packing.pages.size(); ++p) {
+    const Size size = packing.pages[p];
+    Surface page(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!page) throw engine::AssetError(std::string("cannot make a page: ") + SDL_GetError());
+    SDL_memset(page->pixels, 0, page->h * page->pitch);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto& pl = packing.places[i];
-        map.regions.push_back({entries[i].name, pl.page, pl.x, pl.y, sizes[i].w, sizes[i].h, entries[i].density, 0});
+      if (packing.places[i].page != static_cast<int>(p)) continue;
+      blitExtruded(images[i].get(), page.get(), packing.places[i].x, packing.places[i].y, padding_);
     }
-    // Pages of an earlier, larger packing would only mislead.
-    for (std::size_t p = packing.pages.size();; ++p) {
-        if (!fs::remove(outDir / ("page" + std::to_string(p) + ".png"))) break;
-    }
-    writeMap(map, outDir);
-    stats.pages = static_cast<int>(map.pages.size());
-    return stats;
+    const std::string name = "page" + std::to_string(p) + ".png";
+    if (IMG_SavePNG(page.get(), (outDir / name).string().c_str()) != 0)
+      throw engine::AssetError((outDir / name).string() + ": cannot write: " + IMG_GetError());
+    map.pages.push_back(name);
+    stats.bytes += 4LL * size.w * size.h;
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto& pl = packing.places[i];
+    map.regions.push_back(
+        {entries[i].name, pl.page, pl.x, pl.y, sizes[i].w, sizes[i].h, entries[i].density, 0});
+  }
+  // Pages of an earlier, larger packing would only mislead.
+  for (std::size_t p = packing.pages.size();; ++p) {
+    if (!fs::remove(outDir / ("page" + std::to_string(p) + ".png"))) break;
+  }
+  writeMap(map, outDir);
+  stats.pages = static_cast<int>(map.pages.size());
+  return stats;
 }
 
 FolderStats AtlasBuilder::ownPages(const std::vector<Entry>& entries, const fs::path& outDir) const {
-    engine::AtlasMap map;
-    FolderStats stats;
-    for (const auto& e : entries) {
-        Surface image = loadRgba(e.file);
-        const std::string page = e.name.ends_with(".png") ? e.name : e.name + ".png";
-        fs::copy_file(e.file, outDir / page, fs::copy_options::overwrite_existing);
-        map.regions.push_back({e.name, static_cast<int>(map.pages.size()), 0, 0, image->w, image->h, e.density, 0});
-        map.pages.push_back(page);
-        stats.bytes += 4LL * image->w * image->h;
-    }
-    writeMap(map, outDir);
-    stats.pages = static_cast<int>(map.pages.size());
-    return stats;
+  engine::AtlasMap map;
+  FolderStats stats;
+  for (const auto& e : entries) {
+    Surface image = loadRgba(e.file);
+    const std::string page = e.name.ends_with(".png") ? e.name : e.name + ".png";
+    fs::copy_file(e.file, outDir / page, fs::copy_options::overwrite_existing);
+    map.regions.push_back(
+        {e.name, static_cast<int>(map.pages.size()), 0, 0, image->w, image->h, e.density, 0});
+    map.pages.push_back(page);
+    stats.bytes += 4LL * image->w * image->h;
+  }
+  writeMap(map, outDir);
+  stats.pages = static_cast<int>(map.pages.size());
+  return stats;
 }
 
 void AtlasBuilder::writeMap(const engine::AtlasMap& map, const fs::path& outDir) {
-    const fs::path file = outDir / engine::AtlasMap::fileName;
-    const fs::path temp = outDir / (std::string(engine::AtlasMap::fileName) + ".tmp");
-    {
-        std::ofstream out(temp);
-        map.write(out);
-        if (!out) throw engine::AssetError(temp.string() + ": cannot write");
-    }
-    fs::rename(temp, file);
+  const fs::path file = outDir / engine::AtlasMap::fileName;
+  const fs::path temp = outDir / (std::string(engine::AtlasMap::fileName) + ".tmp");
+  {
+    std::ofstream out(temp);
+    map.write(out);
+    if (!out) throw engine::AssetError(temp.string() + ": cannot write");
+  }
+  fs::rename(temp, file);
 }
 
 std::vector<Entry> readManifest(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) throw engine::AssetError(file.string() + ": cannot open");
-    std::vector<Entry> entries;
-    int lineNo = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNo;
-        std::istringstream words(line);
-        Entry e;
-        std::string density, path;
-        if (!(words >> e.name) || e.name[0] == '#') continue;
-        words >> density >> std::ws;
-        std::getline(words, path);  // the rest: a path may hold spaces
-        if (path.empty() ||
-            std::from_chars(density.data(), density.data() + density.size(), e.density).ec != std::errc() ||
-            !(e.density > 0))
-            throw engine::AssetError(file.string() + ":" + std::to_string(lineNo) +
-                                     ": expected '<name> <density> <file>'");
-        e.file = path;
-        entries.push_back(std::move(e));
-    }
-    return entries;
+  std::ifstream in(file);
+  if (!in) throw engine::AssetError(file.string() + ": cannot open");
+  std::vector<Entry> entries;
+  int lineNo = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNo;
+    std::istringstream words(line);
+    Entry e;
+    std::string density, path;
+    if (!(words >> e.name) || e.name[0] == '#') continue;
+    words >> density >> std::ws;
+    std::getline(words, path);  // the rest: a path may hold spaces
+    if (path.empty() ||
+        std::from_chars(density.data(), density.data() + density.size(), e.density).ec != std::errc() ||
+        !(e.density > 0))
+      throw engine::AssetError(file.string() + ":" + std::to_string(lineNo) +
+                               ": expected '<name> <density> <file>'");
+    e.file = path;
+    entries.push_back(std::move(e));
+  }
+  return entries;
 }
 
 }  // namespace atlaspack

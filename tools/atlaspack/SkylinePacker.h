@@ -5,19 +5,19 @@
 namespace atlaspack {
 
 struct Size {
-    int w = 0, h = 0;
+  int w = 0, h = 0;
 };
 
 // Where one rectangle went: its page and the top-left of its pixels (the
 // padding lies around this).
 struct Placement {
-    int page = 0;
-    int x = 0, y = 0;
+  int page = 0;
+  int x = 0, y = 0;
 };
 
 struct Packing {
-    std::vector<Placement> places;  // in the order of the input sizes
-    std::vector<Size> pages;        // each trimmed to what it holds
+  std::vector<Placement> places;  // in the order of the input sizes
+  std::vector<Size> pages;        // each trimmed to what it holds
 };
 
 // Skyline bottom-left packing. Each rectangle gets `padding` free pixels on
@@ -26,16 +26,16 @@ struct Packing {
 // several maxSize pages only when none does. Throws std::invalid_argument
 // for a rectangle that cannot fit on a page at all.
 class SkylinePacker {
-public:
-    SkylinePacker(int maxSize, int padding) : maxSize_(maxSize), padding_(padding) {}
+ public:
+  SkylinePacker(int maxSize, int padding) : maxSize_(maxSize), padding_(padding) {}
 
-    Packing pack(const std::vector<Size>& sizes) const;
+  Packing pack(const std::vector<Size>& sizes) const;
 
-private:
-    Packing packInto(const std::vector<Size>& sizes, const std::vector<int>& order, int width) const;
+ private:
+  Packing packInto(const std::vector<Size>& sizes, const std::vector<int>& order, int width) const;
 
-    int maxSize_;
-    int padding_;
+  int maxSize_;
+  int padding_;
 };
 
 }  // namespace atlaspack

@@ -22,7 +22,8 @@ class FrameLoop {
   std::function<void(const InputEvent&)> onKey;
 
   // Runs the gap before frame `frame` and, if the layer runs, the frame.
-  void runFrame(int64_t frame, int64_t clockMs, const std::vector<InputEvent>& input, bool layerRunning = true);
+  void runFrame(int64_t frame, int64_t clockMs, const std::vector<InputEvent>& input,
+                bool layerRunning = true);
 
   // Convenience for tests and the headless runner: the virtual clock.
   void runVirtualFrame(int64_t frame, const std::vector<InputEvent>& input = {}, bool layerRunning = true) {

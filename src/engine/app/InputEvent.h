@@ -12,7 +12,7 @@ struct InputEvent {
   int64_t frame = 0;
   Kind kind = Kind::Down;
   double x = 0, y = 0;
-  std::string key;   // "back", or a key name for the keyboard
+  std::string key;  // "back", or a key name for the keyboard
   bool keyDown = true;
   int64_t clockMs = 0;
   int touchId = 1;

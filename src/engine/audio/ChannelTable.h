@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/audio/Audio.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/audio/Audio.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ namespace engine {
 // busy until its playback was stopped or its completion delivered, so a
 // completion can always be matched to the playback it belongs to.
 class ChannelTable {
-public:
+ public:
   struct Channel {
     std::uint32_t generation = 0;
     bool busy = false;
@@ -30,8 +30,7 @@ public:
   // The lowest free channel, or -1 when all are busy.
   int findFree() const;
 
-  Playback start(int channel, const std::string& sound, double volume,
-                 std::function<void()> onComplete);
+  Playback start(int channel, const std::string& sound, double volume, std::function<void()> onComplete);
 
   // The channel the playback still holds, or null for an empty or stale handle.
   Channel* find(Playback playback);
@@ -46,7 +45,7 @@ public:
   // if the playback was stopped meanwhile.
   void complete(Playback playback);
 
-private:
+ private:
   std::vector<Channel> channels_;
 };
 

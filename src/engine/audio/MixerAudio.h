@@ -38,7 +38,7 @@ class MixerAudio : public ChannelAudio<Mix_Chunk*> {
   void pump() override;
 
  private:
-  static void channelFinished(int channel);  // runs on the audio thread
+  static void channelFinished(int channel);                            // runs on the audio thread
   static void limitMix(void* self, unsigned char* stream, int bytes);  // the audio thread too
   void openDevice();
   int mixVolume(double volume) const;

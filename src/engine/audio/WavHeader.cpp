@@ -28,8 +28,7 @@ std::optional<double> wavDurationMs(const std::filesystem::path& file) {
     const std::uint32_t size = le32(chunk.data() + 4);
     if (std::memcmp(chunk.data(), "fmt ", 4) == 0) {
       std::array<unsigned char, 16> fmt{};
-      if (size < fmt.size() || !in.read(reinterpret_cast<char*>(fmt.data()), fmt.size()))
-        return std::nullopt;
+      if (size < fmt.size() || !in.read(reinterpret_cast<char*>(fmt.data()), fmt.size())) return std::nullopt;
       byteRate = le32(fmt.data() + 8);
       in.seekg(size - fmt.size() + (size & 1), std::ios::cur);
     } else if (std::memcmp(chunk.data(), "data", 4) == 0) {

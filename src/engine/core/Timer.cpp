@@ -60,7 +60,8 @@ void TimerQueue::fireDue() {
   for (const auto& [when, serial] : due_) {
     (void)when;
     // A callback may have stopped or destroyed a timer due later in this gap.
-    auto it = std::find_if(timers_.begin(), timers_.end(), [s = serial](Timer* t) { return t->serial_ == s; });
+    auto it =
+        std::find_if(timers_.begin(), timers_.end(), [s = serial](Timer* t) { return t->serial_ == s; });
     if (it == timers_.end()) continue;
     (*it)->fire(now);
   }

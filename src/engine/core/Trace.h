@@ -27,7 +27,10 @@ class Trace {
   const std::string& error() const { return file_.error(); }
   bool enabled() const { return enabled_; }
   // Tests may capture lines in memory instead of a file.
-  void captureInMemory() { enabled_ = true; memory_ = true; }
+  void captureInMemory() {
+    enabled_ = true;
+    memory_ = true;
+  }
   const std::vector<std::string>& lines() const { return lines_; }
   // Long runs read the captured lines and drop them as they go.
   void clearLines() { lines_.clear(); }

@@ -8,7 +8,9 @@
 namespace skyhop {
 
 ScreenManager::ScreenManager(std::shared_ptr<SoundManager> soundManager, SpriteManager& spriteManager)
-    : soundManager(std::move(soundManager)), spriteManager(spriteManager), mainContainer(engine::make<engine::Node>()) {
+    : soundManager(std::move(soundManager)),
+      spriteManager(spriteManager),
+      mainContainer(engine::make<engine::Node>()) {
   aTS_ = onAddedToStage([this] { aTS(); });
 }
 
@@ -21,7 +23,8 @@ void ScreenManager::aTS() {
 
 void ScreenManager::addGame(bool first) {
   clear();
-  auto game = engine::make<GameManager>(soundManager, spriteManager, [this] { resetGame(); }, first);
+  auto game = engine::make<GameManager>(
+      soundManager, spriteManager, [this] { resetGame(); }, first);
   gameManager = game;
   currentContent = game;
   mainContainer->addChild(game);

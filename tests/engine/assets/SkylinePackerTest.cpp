@@ -1,57 +1,57 @@
-#include "SkylinePacker.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <stdexcept>
 
+#include "SkylinePacker.h"
+
 namespace atlaspack {
 namespace {
 
 struct PackCase {
-    const char* label;
-    std::vector<Size> sizes;
-    int maxSize;
-    int padding;
+  const char* label;
+  std::vector<Size> sizes;
+  int maxSize;
+  int padding;
 };
 
 void PrintTo(const PackCase& c, std::ostream* os) { *os << c.label; }
 
 std::vector<Size> randomSizes(int n, int lo, int hi, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> d(lo, hi);
-    std::vector<Size> out;
-    for (int i = 0; i < n; ++i) out.push_back({d(rng), d(rng)});
-    return out;
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> d(lo, hi);
+  std::vector<Size> out;
+  for (int i = 0; i < n; ++i) out.push_back({d(rng), d(rng)});
+  return out;
 }
 
 class PackerGeometry : public ::testing::TestWithParam<PackCase> {};
 
 // Every cell, padding included, lies inside its page and overlaps no other.
 TEST_P(PackerGeometry, NoOverlapInsidePage) {
-    const auto& c = GetParam();
-    const Packing p = SkylinePacker(c.maxSize, c.padding).pack(c.sizes);
-    ASSERT_EQ(p.places.size(), c.sizes.size());
-    for (const auto& page : p.pages) {
-        EXPECT_LE(page.w, c.maxSize);
-        EXPECT_LE(page.h, c.maxSize);
+  const auto& c = GetParam();
+  const Packing p = SkylinePacker(c.maxSize, c.padding).pack(c.sizes);
+  ASSERT_EQ(p.places.size(), c.sizes.size());
+  for (const auto& page : p.pages) {
+    EXPECT_LE(page.w, c.maxSize);
+    EXPECT_LE(page.h, c.maxSize);
+  }
+  const int pad = c.padding;
+  for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+    const auto& a = p.places[i];
+    ASSERT_LT(a.page, static_cast<int>(p.pages.size()));
+    EXPECT_GE(a.x - pad, 0) << i;
+    EXPECT_GE(a.y - pad, 0) << i;
+    EXPECT_LE(a.x + c.sizes[i].w + pad, p.pages[a.page].w) << i;
+    EXPECT_LE(a.y + c.sizes[i].h + pad, p.pages[a.page].h) << i;
+    for (std::size_t j = i + 1; j < c.sizes.size(); ++j) {
+      const auto& b = p.places[j];
+      if (a.page != b.page) continue;
+      const bool apart = a.x + c.sizes[i].w + pad <= b.x - pad || b.x + c.sizes[j].w + pad <= a.x - pad ||
+                         a.y + c.sizes[i].h + pad <= b.y - pad || b.y + c.sizes[j].h + pad <= a.y - pad;
+      EXPECT_TRUE(apart) << i << " and " << j;
     }
-    const int pad = c.padding;
-    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
-        const auto& a = p.places[i];
-        ASSERT_LT(a.page, static_cast<int>(p.pages.size()));
-        EXPECT_GE(a.x - pad, 0) << i;
-        EXPECT_GE(a.y - pad, 0) << i;
-        EXPECT_LE(a.x + c.sizes[i].w + pad, p.pages[a.page].w) << i;
-        EXPECT_LE(a.y + c.sizes[i].h + pad, p.pages[a.page].h) << i;
-        for (std::size_t j = i + 1; j < c.sizes.size(); ++j) {
-            const auto& b = p.places[j];
-            if (a.page != b.page) continue;
-            const bool apart = a.x + c.sizes[i].w + pad <= b.x - pad || b.x + c.sizes[j].w + pad <= a.x - pad ||
-                               a.y + c.sizes[i].h + pad <= b.y - pad || b.y + c.sizes[j].h + pad <= a.y - pad;
-            EXPECT_TRUE(apart) << i << " and " << j;
-        }
-    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,13 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Packer, OverflowOpensMorePages) {
-    const Packing p = SkylinePacker(256, 2).pack(std::vector<Size>(10, {120, 120}));
-    EXPECT_EQ(p.pages.size(), 3u);  // a 256 page holds 2 x 2 cells of 124
+  const Packing p = SkylinePacker(256, 2).pack(std::vector<Size>(10, {120, 120}));
+  EXPECT_EQ(p.pages.size(), 3u);  // a 256 page holds 2 x 2 cells of 124
 }
 
 TEST(Packer, RejectsPictureLargerThanPage) {
-    EXPECT_THROW(SkylinePacker(4096, 2).pack({{10, 10}, {4093, 20}}), std::invalid_argument);
-    EXPECT_NO_THROW(SkylinePacker(4096, 2).pack({{4092, 4092}}));
+  EXPECT_THROW(SkylinePacker(4096, 2).pack({{10, 10}, {4093, 20}}), std::invalid_argument);
+  EXPECT_NO_THROW(SkylinePacker(4096, 2).pack({{4092, 4092}}));
 }
 
 }  // namespace

@@ -1,7 +1,3 @@
-#include "engine/audio/MixerAudio.h"
-
-#include "TestWav.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -11,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "TestWav.h"
+#include "engine/audio/MixerAudio.h"
+
 namespace engine {
 namespace {
 
 // The real backend on the silent driver, so the tests need no sound device.
 class MixerAudioTest : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
   MixerAudioTest() {

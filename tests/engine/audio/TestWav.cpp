@@ -46,7 +46,8 @@ void writeTone(const std::filesystem::path& file, int ms, int rate) {
   out.write("data", 4);
   put(out, dataBytes, 4);
   for (std::uint32_t i = 0; i < samples; ++i)
-    put(out, static_cast<std::uint16_t>(std::lround(8000 * std::sin(i * 2 * std::numbers::pi * 440 / rate))), 2);
+    put(out, static_cast<std::uint16_t>(std::lround(8000 * std::sin(i * 2 * std::numbers::pi * 440 / rate))),
+        2);
 }
 
 }  // namespace engine::test

@@ -146,8 +146,8 @@ TEST_F(TouchDispatch, BubblesTargetFirstAndEndReachesBeginTarget) {
   }));
   stage->touch(1, TouchPhase::Began, {10, 10});
   stage->touch(1, TouchPhase::Ended, {400, 300});  // lifted far away: still the button's
-  EXPECT_EQ(log, (std::vector<std::string>{"button began", "panel", "stage on button", "button ended", "panel",
-                                           "stage on button"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"button began", "panel", "stage on button", "button ended",
+                                           "panel", "stage on button"}));
 }
 
 TEST_F(TouchDispatch, ScreenReplacedInsideHandlerSilencesOldListeners) {

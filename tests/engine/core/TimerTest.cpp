@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 TEST(VirtualClock, FrameStartsInWholeMilliseconds) {
-  const std::pair<int64_t, int64_t> cases[] = {{0, 0}, {1, 33}, {2, 66}, {3, 100}, {29, 966}, {30, 1000}, {31, 1033}, {45, 1500}};
+  const std::pair<int64_t, int64_t> cases[] = {{0, 0},    {1, 33},    {2, 66},    {3, 100},
+                                               {29, 966}, {30, 1000}, {31, 1033}, {45, 1500}};
   for (auto [frame, ms] : cases) EXPECT_EQ(Clock::virtualFrameTime(frame), ms) << frame;
 }
 

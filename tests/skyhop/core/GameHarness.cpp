@@ -27,7 +27,8 @@ namespace {
 void writePng(const fs::path& file, int w, int h) {
   fs::create_directories(file.parent_path());
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s || IMG_SavePNG(s, file.string().c_str()) != 0) throw std::runtime_error("cannot write " + file.string());
+  if (!s || IMG_SavePNG(s, file.string().c_str()) != 0)
+    throw std::runtime_error("cannot write " + file.string());
   SDL_FreeSurface(s);
 }
 
@@ -77,7 +78,8 @@ std::string harnessName(std::string_view prefix) {
   return name;
 }
 
-Harness::Harness(const std::string& name, int lv, bool keepStorage, double density, const fs::path& dataFolder)
+Harness::Harness(const std::string& name, int lv, bool keepStorage, double density,
+                 const fs::path& dataFolder)
     : data(dataFolder.empty() ? makeDataFolder(name) : dataFolder),
       storageDir(perProcess("skyhop_storage_" + name)),
       madeData_(dataFolder.empty()) {

@@ -122,7 +122,7 @@ TEST_F(Sounds, EachOperationPlaysItsSoundsInItsSlot) {
     std::function<void(SoundManager&)> play;
     const char* name;
     std::array<const char*, 2> sounds;  // the second may be null
-    int slot;  // the effects slot a kill reaches: 1 to 3, 0 for none
+    int slot;                           // the effects slot a kill reaches: 1 to 3, 0 for none
   };
   const std::vector<Case> cases = {
       {&SoundManager::playBounce, "playBounce", {"snd_Bounce", nullptr}, 0},
@@ -156,8 +156,8 @@ TEST_F(Sounds, EachOperationPlaysItsSoundsInItsSlot) {
       {&SoundManager::playQuennaBlock5, "playQuennaBlock5", {"snd_QuennaBlock5", nullptr}, 3},
       {&SoundManager::playMenuTune, "playMenuTune", {"snd_OnAir", nullptr}, 0},
   };
-  const std::array<std::function<void(SoundManager&)>, 4> kills = {nullptr, &SoundManager::kill1, &SoundManager::kill2,
-                                                                    &SoundManager::kill3};
+  const std::array<std::function<void(SoundManager&)>, 4> kills = {
+      nullptr, &SoundManager::kill1, &SoundManager::kill2, &SoundManager::kill3};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     h.audio.clearLog();

@@ -73,7 +73,8 @@ TEST_F(Loading, FetchImageMakesANewImageOverTheSharedTexture) {
     const char* key;
     const char* lookedUp;
   };
-  for (const Case& c : {Case{"howto_high", "howto_high"}, Case{"Sky", "Sky.png"}, Case{"sword", "sword.png"}}) {
+  for (const Case& c :
+       {Case{"howto_high", "howto_high"}, Case{"Sky", "Sky.png"}, Case{"sword", "sword.png"}}) {
     auto a = sprites->fetchImage(c.key);
     auto b = sprites->fetchImage(c.key);
     ASSERT_TRUE(a && b);
