@@ -14,7 +14,8 @@ CMAKE_FLAGS ?=
 # The program and the data it reads.
 GAME_TARGETS := skyhop skyhop_art skyhop_sounds
 
-.PHONY: all deps build game play test test-asan web serve-web test-web bench bench-web soak fuzz contact-sheet install clean
+.PHONY: all deps build game play test test-asan check-format format web serve-web test-web bench bench-web soak fuzz \
+  contact-sheet install clean
 
 all: build
 
@@ -73,6 +74,13 @@ test-web: web
 # The web edition's figures: download, first frame, frame times, heap.
 bench-web: web
 	/usr/bin/python3 bench/web_figures.py $(WEB_DIR)/site
+
+# The C++ sources against .clang-format (CI checks it); `make format` mends them.
+check-format:
+	@scripts/check-format.sh
+
+format:
+	@scripts/check-format.sh --fix
 
 # libFuzzer over the parsers of outside input; new finds go to build/fuzz/new-*,
 # the kept corpus is fuzz/corpus.

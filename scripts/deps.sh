@@ -8,7 +8,7 @@
 # What is missing is installed with apt-get when run as root on Debian;
 # otherwise the script names it, with the command that would install it.
 #
-#   scripts/deps.sh [--with-test-tools | --with-fuzz]
+#   scripts/deps.sh [--with-test-tools | --with-fuzz | --with-format]
 set -euo pipefail
 
 missing=()   # what is missing, as the messages name it
@@ -70,9 +70,10 @@ case "${1:-}" in
     need "sox" sox command_exists sox
     ;;
   --with-fuzz) need "clang++" clang command_exists clang++ ;;
+  --with-format) need "clang-format" clang-format command_exists clang-format ;;
   "") ;;
   *)
-    echo "usage: $0 [--with-test-tools | --with-fuzz]" >&2
+    echo "usage: $0 [--with-test-tools | --with-fuzz | --with-format]" >&2
     exit 2
     ;;
 esac
