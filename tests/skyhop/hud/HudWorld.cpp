@@ -100,7 +100,8 @@ engine::Node* findNamed(engine::Node& root, const std::string& name) {
 }
 
 HudWorld::HudWorld(const std::optional<std::string>& best)
-    : storageDir(fs::path(::testing::TempDir()) / ("skyhop_hud_storage_" + testName())),
+    : storageDir(fs::path(::testing::TempDir()) /
+                 ("skyhop_hud_storage_" + testName() + "_" + std::to_string(::getpid()))),
       stage(engine::make<engine::Stage>(kStageSize)) {
   fs::remove_all(storageDir);
   fs::create_directories(storageDir);
