@@ -24,12 +24,14 @@ constexpr const char* kSoundFileEnding = ".wav";
 #endif
 
 MixerAudio* instance = nullptr;
+constexpr int kMixRate = MIX_DEFAULT_FREQUENCY, kMixChannels = MIX_DEFAULT_CHANNELS;
 
 bool tryOpen() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // Mixed in floats, which SDL adds up without clipping: the limiter on the
-  // final mix then brings the sum under its ceiling.
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, MIX_DEFAULT_CHANNELS, 1024) == 0) return true;
+  // final mix then brings the sum under its ceiling. No changes allowed, so
+  // the mix is always in exactly this form and SDL converts for the device.
+  if (Mix_OpenAudioDevice(kMixRate, AUDIO_F32SYS, kMixChannels, 1024, nullptr, 0) == 0) return true;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return false;
 }
@@ -44,19 +46,14 @@ MixerAudio::MixerAudio(std::filesystem::path soundsDir) : dir_(std::move(soundsD
   finished_.reserve(initialChannels);
   draining_.reserve(initialChannels);
   Mix_ChannelFinished(&MixerAudio::channelFinished);
-  int rate = MIX_DEFAULT_FREQUENCY;
-  Uint16 format = AUDIO_F32SYS;
-  Mix_QuerySpec(&rate, &format, &mixChannels_);
-  if (format == AUDIO_F32SYS) {
-    limiter_ = std::make_unique<Limiter>(rate);
-    Mix_SetPostMix(&MixerAudio::limitMix, this);
-  }
+  limiter_ = std::make_unique<Limiter>(kMixRate);
+  Mix_SetPostMix(&MixerAudio::limitMix, this);
 }
 
 void MixerAudio::limitMix(void* self, unsigned char* stream, int bytes) {
   auto* audio = static_cast<MixerAudio*>(self);
-  const int frames = bytes / static_cast<int>(sizeof(float)) / audio->mixChannels_;
-  audio->limiter_->process(reinterpret_cast<float*>(stream), frames, audio->mixChannels_);
+  const int frames = bytes / static_cast<int>(sizeof(float)) / kMixChannels;
+  audio->limiter_->process(reinterpret_cast<float*>(stream), frames, kMixChannels);
 }
 
 void MixerAudio::openDevice() {

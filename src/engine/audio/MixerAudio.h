@@ -50,7 +50,6 @@ class MixerAudio : public ChannelAudio<Mix_Chunk*> {
   std::filesystem::path dir_;
   std::string driver_;
   std::unique_ptr<Limiter> limiter_;  // on the final mix; used by the audio thread only
-  int mixChannels_ = 2;
   double master_ = 1.0;
   bool muted_ = false;
 

@@ -2,6 +2,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -130,6 +134,33 @@ TEST_F(MixerAudioTest, MissingSoundNamesTheFile) {
     EXPECT_NE(std::string(e.what()).find("snd_Missing.wav"), std::string::npos) << e.what();
   }
   EXPECT_THROW(audio.play("snd_Missing", 0, 1), std::invalid_argument);
+}
+
+// The final mix as the device gets it, on SDL's disk driver: eight copies of
+// a tone at once add up to about twice full scale, and the limiter keeps the
+// output under -1 dBFS.
+TEST(MixerAudioMix, SummedSoundsStayUnderTheCeiling) {
+  test::TempDir dir;
+  const std::filesystem::path out = dir.path() / "mix.raw";
+  test::writeTone(dir.path() / "snd_Tone.wav", 400);
+  SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+  SDL_setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  {
+    MixerAudio audio{dir.path()};
+    ASSERT_EQ(audio.driver(), "disk");
+    audio.load("snd_Tone");
+    for (int i = 0; i < 8; ++i) audio.play("snd_Tone", 0, 1);
+    SDL_Delay(600);
+  }
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(out, std::ios::binary);
+  std::vector<float> samples;
+  for (float f; in.read(reinterpret_cast<char*>(&f), sizeof f);) samples.push_back(f);
+  ASSERT_FALSE(samples.empty());
+  float peak = 0;
+  for (float f : samples) peak = std::max(peak, std::abs(f));
+  EXPECT_GT(peak, 0.5f) << "the tones were heard";
+  EXPECT_LE(peak, std::pow(10.0f, -1.0f / 20)) << "peak " << 20 * std::log10(peak) << " dBFS";
 }
 
 }  // namespace
