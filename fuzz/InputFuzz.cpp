@@ -4,29 +4,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
+#include <optional>
 #include <string>
 
+#include "ScriptText.h"
 #include "engine/app/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  engine::InputScript script;
-  try {
-    script = engine::InputScript::parse(in, "fuzz");
-  } catch (const engine::InputError&) {
-    return 0;
-  }
+  const std::optional<engine::InputScript> parsed =
+      fuzz::parseScript(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
+  if (!parsed) return 0;
+  const engine::InputScript& script = *parsed;
   std::string text;
   if (script.seed) text += "seed " + std::to_string(*script.seed) + "\n";
   for (const auto& e : script.events) text += engine::formatInputEvent(e) + "\n";
-  std::istringstream back(text);
-  engine::InputScript again;
-  try {
-    again = engine::InputScript::parse(back, "fuzz-again");
-  } catch (const engine::InputError&) {
-    std::abort();
-  }
+  const std::optional<engine::InputScript> reread = fuzz::parseScript(text, "fuzz-again");
+  if (!reread) std::abort();
+  const engine::InputScript& again = *reread;
   if (again.events.size() != script.events.size() || again.seed != script.seed) std::abort();
   for (std::size_t i = 0; i < script.events.size(); ++i) {
     const auto& a = script.events[i];

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "ScriptText.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/Options.h"
 
@@ -24,13 +24,10 @@ std::optional<engine::Options> replay(const engine::InputScript& script) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  engine::InputScript script;
-  try {
-    script = engine::InputScript::parse(in, "fuzz");
-  } catch (const engine::InputError&) {
-    return 0;
-  }
+  const std::optional<engine::InputScript> parsed =
+      fuzz::parseScript(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
+  if (!parsed) return 0;
+  const engine::InputScript& script = *parsed;
   const std::optional<engine::Options> options = replay(script);
   if (!options) return 0;
   if (!options->inputFile.empty() || !options->traceFile.empty() || !options->recordFile.empty() ||
@@ -46,13 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        options->replayOptions(options->width, options->height, options->fewerFlashes.value_or(false)))
     text += engine::formatOptionLine(words) + "\n";
   for (const auto& e : script.events) text += engine::formatInputEvent(e) + "\n";
-  std::istringstream back(text);
-  engine::InputScript again;
-  try {
-    again = engine::InputScript::parse(back, "fuzz-again");
-  } catch (const engine::InputError&) {
-    std::abort();
-  }
+  const std::optional<engine::InputScript> reread = fuzz::parseScript(text, "fuzz-again");
+  if (!reread) std::abort();
+  const engine::InputScript& again = *reread;
   const std::optional<engine::Options> replayed = replay(again);
   if (!replayed || replayed->width != options->width || replayed->height != options->height ||
       replayed->fewerFlashes.value_or(false) != options->fewerFlashes.value_or(false) ||
