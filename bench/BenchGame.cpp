@@ -85,6 +85,15 @@ void BenchGame::frame() {
   ++next;
 }
 
+void BenchGame::touch(bool down, double x, double y) {
+  engine::InputEvent e;
+  e.kind = down ? engine::InputEvent::Kind::Down : engine::InputEvent::Kind::Up;
+  e.x = x;
+  e.y = y;
+  loop.runVirtualFrame(next, {e}, host.layerRunning());
+  ++next;
+}
+
 bool BenchGame::hasGame() {
   ScreenManager* sm = app->startling().screenManager.get();
   return sm && sm->gameManager;

@@ -63,6 +63,8 @@ class BenchGame {
   // Runs frames until the title screen's first frame has run.
   void boot();
   void frame();
+  // A frame with a touch at stage point (x, y), beginning or ending.
+  void touch(bool down, double x, double y);
   // Launches a flight from whatever screen is up, as the gauge would; with
   // `hits` off no character can hit the flier.
   GameManager& launch(double power, double angle, bool hits);
@@ -94,5 +96,9 @@ class BenchGame {
   std::unique_ptr<Skyhop> app;
   int64_t next = 1;
 };
+
+// The game and the screen most benchmarks share let go (one mixer at a
+// time): a benchmark that needs a fresh game of its own calls this first.
+void releaseSharedWorld();
 
 }  // namespace skyhop::bench

@@ -57,6 +57,12 @@ World& world() {
   return *worldSlot();
 }
 
+}  // namespace
+
+void releaseSharedWorld() { worldSlot().reset(); }
+
+namespace {
+
 // --- the special cut-ins, and the heaviest frame among them --------------------
 
 struct Special {
@@ -329,7 +335,7 @@ BENCHMARK(BM_HeadlessFlight)->Unit(benchmark::kMillisecond)->Iterations(20);
 // spreads the loading over frames 33 ms apart; this is the work alone.
 void BM_StartUpToTitle(benchmark::State& state) {
   const bool drawn = state.range(0) != 0;
-  worldSlot().reset();  // one mixer at a time
+  releaseSharedWorld();
   int64_t frames = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
