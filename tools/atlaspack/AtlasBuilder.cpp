@@ -55,44 +55,47 @@ void blitExtruded(SDL_Surface* src, SDL_Surface* page, int x, int y, int pad) {
 
 }  // namespace
 
-FolderStats AtlasBuilder::packed(const std::vector<Entry>& entries, const fs::path& outDir) const {
-  std::vector<Surface> images;
-  std::vector<Size> sizes;
-  for (const auto& e : entries) {
-    images.push_back(loadRgba(e.file));
-    sizes.push_back({images.back()->w, images.back()->h});
-  }
-  Packing packing;
-  try {
-    packing = SkylinePacker(maxSize_, padding_).pack(sizes);
-  } catch (const std::invalid_argument& err) {
-    throw engine::AssetError(outDir.string() + ": " + err.what());
-  }
-
+FolderStats AtlasBuilder::packed(const std::vector<Group>& groups, const fs::path& outDir) const {
   engine::AtlasMap map;
   FolderStats stats;
-  for (std::size_t p = 0; p < packing.pages.size(); ++p) {
-    const Size size = packing.pages[p];
-    Surface page(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!page) throw engine::AssetError(std::string("cannot make a page: ") + SDL_GetError());
-    SDL_memset(page->pixels, 0, page->h * page->pitch);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (packing.places[i].page != static_cast<int>(p)) continue;
-      blitExtruded(images[i].get(), page.get(), packing.places[i].x, packing.places[i].y, padding_);
+  for (const auto& [entries, padding] : groups) {
+    std::vector<Surface> images;
+    std::vector<Size> sizes;
+    for (const auto& e : entries) {
+      images.push_back(loadRgba(e.file));
+      sizes.push_back({images.back()->w, images.back()->h});
     }
-    const std::string name = "page" + std::to_string(p) + ".png";
-    if (IMG_SavePNG(page.get(), (outDir / name).string().c_str()) != 0)
-      throw engine::AssetError((outDir / name).string() + ": cannot write: " + IMG_GetError());
-    map.pages.push_back(name);
-    stats.bytes += 4LL * size.w * size.h;
-  }
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto& pl = packing.places[i];
-    map.regions.push_back(
-        {entries[i].name, pl.page, pl.x, pl.y, sizes[i].w, sizes[i].h, entries[i].density, 0});
+    if (entries.empty()) continue;
+    Packing packing;
+    try {
+      packing = SkylinePacker(maxSize_, padding).pack(sizes);
+    } catch (const std::invalid_argument& err) {
+      throw engine::AssetError(outDir.string() + ": " + err.what());
+    }
+    const int firstPage = static_cast<int>(map.pages.size());
+    for (std::size_t p = 0; p < packing.pages.size(); ++p) {
+      const Size size = packing.pages[p];
+      Surface page(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGBA32));
+      if (!page) throw engine::AssetError(std::string("cannot make a page: ") + SDL_GetError());
+      SDL_memset(page->pixels, 0, page->h * page->pitch);
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (packing.places[i].page != static_cast<int>(p)) continue;
+        blitExtruded(images[i].get(), page.get(), packing.places[i].x, packing.places[i].y, padding);
+      }
+      const std::string name = "page" + std::to_string(map.pages.size()) + ".png";
+      if (IMG_SavePNG(page.get(), (outDir / name).string().c_str()) != 0)
+        throw engine::AssetError((outDir / name).string() + ": cannot write: " + IMG_GetError());
+      map.pages.push_back(name);
+      stats.bytes += 4LL * size.w * size.h;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const auto& pl = packing.places[i];
+      map.regions.push_back(
+          {entries[i].name, firstPage + pl.page, pl.x, pl.y, sizes[i].w, sizes[i].h, entries[i].density, 0});
+    }
   }
   // Pages of an earlier, larger packing would only mislead.
-  for (std::size_t p = packing.pages.size();; ++p) {
+  for (std::size_t p = map.pages.size();; ++p) {
     if (!fs::remove(outDir / ("page" + std::to_string(p) + ".png"))) break;
   }
   writeMap(map, outDir);

@@ -15,6 +15,13 @@ struct Entry {
   double density = 1.0;
 };
 
+// Pictures packed onto pages of their own, each `padding` pixels clear of
+// its neighbours and of the page's edge.
+struct Group {
+  std::vector<Entry> entries;
+  int padding = 2;
+};
+
 struct FolderStats {
   int pages = 0;
   long long bytes = 0;  // decoded RGBA of all pages
@@ -23,12 +30,15 @@ struct FolderStats {
 // Writes one asset folder: page images and its atlas.map.
 class AtlasBuilder {
  public:
-  AtlasBuilder(int maxSize, int padding) : maxSize_(maxSize), padding_(padding) {}
+  explicit AtlasBuilder(int maxSize) : maxSize_(maxSize) {}
 
-  // Packs all entries onto shared pages named page0.png, page1.png, ...
+  // Packs each group onto shared pages of its own, named page0.png,
+  // page1.png, ... in the order of the groups. The renderer makes a page's
+  // half-size copies when one of its pictures is drawn below half size, so
+  // the pictures that are go together and the others' pages never need any.
   // Edges are extruded into the padding so smoothing does not pick up a
   // neighbour.
-  FolderStats packed(const std::vector<Entry>& entries, const std::filesystem::path& outDir) const;
+  FolderStats packed(const std::vector<Group>& groups, const std::filesystem::path& outDir) const;
 
   // Each entry becomes its own page, named after it (for the big pictures).
   FolderStats ownPages(const std::vector<Entry>& entries, const std::filesystem::path& outDir) const;
@@ -37,7 +47,6 @@ class AtlasBuilder {
   static void writeMap(const engine::AtlasMap& map, const std::filesystem::path& outDir);
 
   int maxSize_;
-  int padding_;
 };
 
 // Reads "<name> <density> <file>" lines; '#' starts a comment line.

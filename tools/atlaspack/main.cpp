@@ -1,24 +1,31 @@
 // Packs baked pictures into one asset folder of the game.
 //
-//   atlaspack --manifest FILE --out DIR [--own-pages] [--max 4096] [--padding 2]
+//   atlaspack [--padding 2] --manifest FILE [[--padding N] --manifest FILE...] --out DIR [--own-pages]
+//             [--max 4096]
+//
+// Each manifest is packed onto pages of its own, with the padding given
+// before it.
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AtlasBuilder.h"
 
 int main(int argc, char** argv) {
-  std::string manifest, out;
+  std::vector<std::pair<std::string, int>> manifests;  // with their padding
+  std::string out;
   bool ownPages = false;
   int maxSize = 4096, padding = 2;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "--manifest" && hasValue)
-      manifest = argv[++i];
+      manifests.emplace_back(argv[++i], padding);
     else if (arg == "--out" && hasValue)
       out = argv[++i];
     else if (arg == "--max" && hasValue)
@@ -32,17 +39,24 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (manifest.empty() || out.empty()) {
-    std::fprintf(stderr,
-                 "usage: atlaspack --manifest FILE --out DIR [--own-pages] [--max N] [--padding N]\n");
+  if (manifests.empty() || out.empty()) {
+    std::fprintf(
+        stderr,
+        "usage: atlaspack [--padding N] --manifest FILE [[--padding N] --manifest FILE...] --out DIR "
+        "[--own-pages] [--max N]\n");
     return 2;
   }
   try {
     std::filesystem::create_directories(out);
-    const auto entries = atlaspack::readManifest(manifest);
-    const atlaspack::AtlasBuilder builder(maxSize, padding);
-    const auto stats = ownPages ? builder.ownPages(entries, out) : builder.packed(entries, out);
-    std::printf("atlaspack: %s: %zu textures on %d page(s), %.1f MiB as RGBA\n", out.c_str(), entries.size(),
+    std::vector<atlaspack::Group> groups;
+    std::vector<atlaspack::Entry> all;
+    for (const auto& [manifest, manifestPadding] : manifests) {
+      groups.push_back({atlaspack::readManifest(manifest), manifestPadding});
+      all.insert(all.end(), groups.back().entries.begin(), groups.back().entries.end());
+    }
+    const atlaspack::AtlasBuilder builder(maxSize);
+    const auto stats = ownPages ? builder.ownPages(all, out) : builder.packed(groups, out);
+    std::printf("atlaspack: %s: %zu textures on %d page(s), %.1f MiB as RGBA\n", out.c_str(), all.size(),
                 stats.pages, static_cast<double>(stats.bytes) / (1024.0 * 1024.0));
   } catch (const std::exception& err) {
     std::fprintf(stderr, "atlaspack: %s\n", err.what());

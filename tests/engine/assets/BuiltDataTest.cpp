@@ -11,16 +11,26 @@
 namespace engine {
 namespace {
 
-// The names the game asks for: each key with ".png", "howto_high" as it is.
-std::vector<std::string> lookupNames() {
+struct Key {
+  std::string name;  // as the game asks for it: with ".png", "howto_high" as it is
+  std::string folder;
+};
+
+std::vector<Key> keys() {
   std::ifstream in(SKYHOP_TEST_KEYS_FILE);
-  std::vector<std::string> names;
+  std::vector<Key> out;
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
-    std::string key;
-    if (!(words >> key) || key[0] == '#') continue;
-    names.push_back(key == "howto_high" ? key : key + ".png");
+    std::string key, folder;
+    if (!(words >> key >> folder) || key[0] == '#') continue;
+    out.push_back({key == "howto_high" ? key : key + ".png", folder});
   }
+  return out;
+}
+
+std::vector<std::string> lookupNames() {
+  std::vector<std::string> names;
+  for (const auto& k : keys()) names.push_back(k.name);
   return names;
 }
 
@@ -60,19 +70,21 @@ TEST_F(BuiltData, EveryKeyResolves) {
   }
 }
 
-// Pictures drawn at an eighth of their size are averaged in blocks of eight
-// pixels: neighbours on a page stay apart by two such blocks.
+// Zoomed pictures drawn at an eighth of their size are averaged in blocks of
+// eight pixels: neighbours on their pages stay apart by two such blocks. The
+// others share no page with them and stay apart by two blocks of a quarter.
 TEST_F(BuiltData, NeighboursOnAPageStayApartForShrunkCopies) {
-  constexpr int kGap = 2 * 16;
-  const auto names = lookupNames();
-  for (size_t i = 0; i < names.size(); ++i)
-    for (size_t j = i + 1; j < names.size(); ++j) {
-      auto a = loader_->texture(names[i]), b = loader_->texture(names[j]);
+  const auto all = keys();
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      auto a = loader_->texture(all[i].name), b = loader_->texture(all[j].name);
       if (!a || !b || a->page != b->page) continue;
+      EXPECT_EQ(all[i].folder, all[j].folder) << all[i].name << " and " << all[j].name << " share a page";
+      const int gap = all[i].folder == "zoomed" ? 2 * 16 : 2 * 4;
       const SDL_Rect &p = a->region, &q = b->region;
-      const bool apart = p.x + p.w + kGap <= q.x || q.x + q.w + kGap <= p.x || p.y + p.h + kGap <= q.y ||
-                         q.y + q.h + kGap <= p.y;
-      EXPECT_TRUE(apart) << names[i] << " and " << names[j];
+      const bool apart = p.x + p.w + gap <= q.x || q.x + q.w + gap <= p.x || p.y + p.h + gap <= q.y ||
+                         q.y + q.h + gap <= p.y;
+      EXPECT_TRUE(apart) << all[i].name << " and " << all[j].name;
     }
 }
 
