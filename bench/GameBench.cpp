@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -99,11 +100,23 @@ void startSpecial(World& w, const Special& s) {
 struct Heaviest {
   const Special* special = nullptr;
   int frame = 0;  // frames after the one that started it
-  int quads = 0;
+  double renderMs = 0;
 };
 
-// Plays every special once, drawing each frame, and keeps the frame with the
-// most quads drawn.
+// The CPU side of one render of the world as it stands: until SDL has handed
+// everything to the driver. The GPU is waited for first, so no frame pays for
+// the one before it.
+double renderCpuMs(World& w) {
+  w.screen.finish();
+  const auto t0 = Clock::now();
+  w.game.render(w.screen.renderer());
+  SDL_RenderFlush(w.screen.renderer().sdl());
+  return msSince(t0);
+}
+
+// Plays every special once and keeps the frame whose render took longest: the
+// median of a few renders of each frame, so that one preempted render does
+// not pick it.
 const Heaviest& heaviest() {
   static Heaviest best;
   if (best.special) return best;
@@ -113,9 +126,10 @@ const Heaviest& heaviest() {
     CutinAnimation& cutin = s.cutin(*w.game.game().characters);
     for (int f = 1; cutin.playing(); ++f) {
       w.game.frame();
-      w.draw();
-      const int quads = w.screen.renderer().stats().quads;
-      if (quads > best.quads) best = {&s, f, quads};
+      double ms[5];
+      for (double& m : ms) m = renderCpuMs(w);
+      std::nth_element(ms, ms + 2, ms + 5);
+      if (ms[2] > best.renderMs) best = {&s, f, ms[2]};
     }
   }
   return best;

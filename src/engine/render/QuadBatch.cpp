@@ -55,7 +55,7 @@ QuadBatch::QuadBatch(SDL_Renderer* renderer, RenderStats& stats) : renderer_(ren
 void QuadBatch::add(SDL_Texture* texture, const Matrix& m, const SDL_FRect& local, const SDL_FRect& uv,
                     SDL_Color color) {
   if (texture != texture_) {
-    flush();
+    endRun();
     texture_ = texture;
     if (software_ && (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &textureW_, &textureH_) != 0))
       textureW_ = textureH_ = 1;
@@ -131,12 +131,24 @@ Rect QuadBatch::target() const {
   return out;
 }
 
+void QuadBatch::endRun() {
+  const int quads = static_cast<int>(vertices_.size() / 4);
+  if (quads > runStart_) runs_.push_back({texture_, runStart_, quads - runStart_});
+  runStart_ = quads;
+}
+
 void QuadBatch::flush() {
-  if (vertices_.empty()) return;
-  const int n = static_cast<int>(vertices_.size());
-  SDL_RenderGeometry(renderer_, texture_, vertices_.data(), n, indices_.data(), n / 4 * 6);
-  ++stats_.geometryCalls;
+  endRun();
+  // Every run's indices count from its own first vertex, so one pattern
+  // serves them all.
+  for (const Run& r : runs_) {
+    SDL_RenderGeometry(renderer_, r.texture, vertices_.data() + static_cast<size_t>(r.first) * 4, r.count * 4,
+                       indices_.data(), r.count * 6);
+    ++stats_.geometryCalls;
+  }
+  runs_.clear();
   vertices_.clear();
+  runStart_ = 0;
 }
 
 }  // namespace engine

@@ -12,8 +12,11 @@ namespace engine {
 class SoftwareQuadGrid;
 
 // Collects textured quads and draws each run that shares one SDL_Texture with
-// a single SDL_RenderGeometry call. The buffers only ever grow, so a warm
-// frame allocates nothing.
+// a single SDL_RenderGeometry call. The runs are handed to SDL together at
+// flush(), not one by one between the walk's steps: SDL draws at once when
+// batching is off (as it is for a named driver), and interleaving the two
+// keeps evicting each other's code and data. The buffers only ever grow, so a
+// warm frame allocates nothing.
 class QuadBatch {
  public:
   QuadBatch(SDL_Renderer* renderer, RenderStats& stats);
@@ -22,7 +25,11 @@ class QuadBatch {
   // coordinates.
   void add(SDL_Texture* texture, const Matrix& m, const SDL_FRect& local, const SDL_FRect& uv,
            SDL_Color color);
+  // Draws everything collected. Due before a texture with queued quads is
+  // changed or destroyed, and before the clip rectangle changes.
   void flush();
+  // The texture the quads collected last sample.
+  SDL_Texture* current() const { return texture_; }
 
  private:
   // The software renderer's triangles must stay small for the texture they
@@ -35,8 +42,17 @@ class QuadBatch {
   // one is set.
   Rect target() const;
 
+  // Quads [first, first + count) of vertices_ drawn from one texture.
+  struct Run {
+    SDL_Texture* texture;
+    int first, count;
+  };
+  void endRun();
+
   SDL_Renderer* renderer_;
   RenderStats& stats_;
+  std::vector<Run> runs_;
+  int runStart_ = 0;  // the first quad of the run in progress
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 1, textureH_ = 1;  // texture_'s size, for the software path
   // SDL's software renderer turns upright quads into rectangle copies with
