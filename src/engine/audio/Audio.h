@@ -25,6 +25,12 @@ class Audio {
   // file when it is missing or unreadable.
   virtual void load(const std::string& name) = 0;
 
+  // Loads a sound to be played as music: streamed from its file while it
+  // plays, never held decoded, which a long track would make heavy. There is
+  // one music stream: starting music stops the music playing (which then
+  // never completes). Throws as load() does.
+  virtual void loadMusic(const std::string& name) = 0;
+
   // Plays a loaded sound once plus `repeats` more times at `volume` (0..1).
   // `onComplete` runs from pump() after the last repeat has played to its
   // end; never for a playback that was stopped. Throws std::invalid_argument

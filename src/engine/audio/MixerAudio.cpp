@@ -24,6 +24,8 @@ constexpr const char* kSoundFileEnding = ".wav";
 #endif
 
 MixerAudio* instance = nullptr;
+// What the music's end queues in place of a channel.
+constexpr int kMusicEnded = -1;
 constexpr int kMixRate = MIX_DEFAULT_FREQUENCY, kMixChannels = MIX_DEFAULT_CHANNELS;
 
 bool tryOpen() {
@@ -43,9 +45,11 @@ MixerAudio::MixerAudio(std::filesystem::path soundsDir) : dir_(std::move(soundsD
   openDevice();
   instance = this;
   channels_.grow(Mix_AllocateChannels(initialChannels));
-  finished_.reserve(initialChannels);
-  draining_.reserve(initialChannels);
+  // The audio thread must not allocate: room for every channel and the music.
+  finished_.reserve(initialChannels + 1);
+  draining_.reserve(initialChannels + 1);
   Mix_ChannelFinished(&MixerAudio::channelFinished);
+  Mix_HookMusicFinished(&MixerAudio::musicFinished);
   limiter_ = std::make_unique<Limiter>(kMixRate);
   Mix_SetPostMix(&MixerAudio::limitMix, this);
 }
@@ -73,9 +77,14 @@ void MixerAudio::openDevice() {
 
 MixerAudio::~MixerAudio() {
   Mix_ChannelFinished(nullptr);
+  Mix_HookMusicFinished(nullptr);
   Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
-  for (auto& [name, chunk] : sounds_) Mix_FreeChunk(chunk);
+  Mix_HaltMusic();
+  for (auto& [name, sound] : sounds_) {
+    if (sound.chunk) Mix_FreeChunk(sound.chunk);
+    if (sound.music) Mix_FreeMusic(sound.music);
+  }
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   instance = nullptr;
@@ -88,13 +97,28 @@ void MixerAudio::channelFinished(int channel) {
   self->finished_.push_back(channel);
 }
 
-void MixerAudio::load(const std::string& name) {
+void MixerAudio::musicFinished() {
+  MixerAudio* self = instance;
+  if (!self) return;
+  std::lock_guard lock(self->finishedMutex_);
+  self->finished_.push_back(kMusicEnded);
+}
+
+void MixerAudio::load(const std::string& name) { add(name, false); }
+
+void MixerAudio::loadMusic(const std::string& name) { add(name, true); }
+
+void MixerAudio::add(const std::string& name, bool music) {
   // Loading again keeps the first copy: freeing it would halt its playbacks.
   if (sounds_.contains(name)) return;
-  const std::filesystem::path file = dir_ / (name + kSoundFileEnding);
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
-  if (!chunk) throw std::runtime_error("cannot load sound " + file.string() + ": " + Mix_GetError());
-  sounds_.emplace(name, chunk);
+  const std::string file = (dir_ / (name + kSoundFileEnding)).string();
+  // Music only opens its file and reads the header: it is decoded as it plays.
+  const MixerSound sound{.chunk = music ? nullptr : Mix_LoadWAV(file.c_str()),
+                         .music = music ? Mix_LoadMUS(file.c_str()) : nullptr};
+  if (!sound.chunk && !sound.music)
+    throw std::runtime_error("cannot load sound " + file + ": " + Mix_GetError());
+  sounds_.emplace(name, sound);
+  if (music) markMusic(name);
 }
 
 int MixerAudio::mixVolume(double volume) const {
@@ -103,22 +127,37 @@ int MixerAudio::mixVolume(double volume) const {
   return static_cast<int>(std::lround(std::clamp(volume * master_, 0.0, 1.0) * MIX_MAX_VOLUME));
 }
 
+void MixerAudio::applyVolume(int channel, double volume) {
+  if (isMusic(channels_.current(channel)))
+    Mix_VolumeMusic(mixVolume(volume));
+  else
+    Mix_Volume(channel, mixVolume(volume));
+}
+
 void MixerAudio::applyVolumes() {
   for (int i = 0; i < channels_.size(); ++i)
-    if (channels_.at(i).busy) Mix_Volume(i, mixVolume(channels_.at(i).volume));
+    if (channels_.at(i).busy) applyVolume(i, channels_.at(i).volume);
 }
 
 void MixerAudio::addChannels() {
   channels_.grow(Mix_AllocateChannels(std::max(channels_.size() * 2, initialChannels)));
   std::lock_guard lock(finishedMutex_);
-  finished_.reserve(channels_.size());
-  draining_.reserve(channels_.size());
+  finished_.reserve(channels_.size() + 1);
+  draining_.reserve(channels_.size() + 1);
 }
 
-bool MixerAudio::startOn(int channel, const std::string& name, Mix_Chunk* const& chunk, int repeats,
+bool MixerAudio::startOn(int channel, const std::string& name, const MixerSound& sound, int repeats,
                          double volume) {
-  Mix_Volume(channel, mixVolume(volume));
-  if (Mix_PlayChannel(channel, chunk, repeats) < 0) {
+  int started = 0;
+  if (sound.music) {
+    Mix_VolumeMusic(mixVolume(volume));
+    // The music counts plays, a channel repeats: -1 is forever for both.
+    started = Mix_PlayMusic(sound.music, repeats < 0 ? -1 : repeats + 1);
+  } else {
+    Mix_Volume(channel, mixVolume(volume));
+    started = Mix_PlayChannel(channel, sound.chunk, repeats);
+  }
+  if (started < 0) {
     SDL_Log("audio: cannot play %s: %s", name.c_str(), Mix_GetError());
     return false;
   }
@@ -127,12 +166,17 @@ bool MixerAudio::startOn(int channel, const std::string& name, Mix_Chunk* const&
 
 void MixerAudio::stop(Playback playback) {
   if (!channels_.find(playback)) return;
-  // Halting reports the channel finished at once, unless it had just ended by
-  // itself; either way exactly one report of it is queued, and it is dropped.
-  Mix_HaltChannel(playback.channel);
+  // Halting reports the channel (or the music) finished at once, unless it
+  // had just ended by itself; either way exactly one report of it is queued,
+  // and it is dropped.
+  const bool music = isMusic(playback);
+  if (music)
+    Mix_HaltMusic();
+  else
+    Mix_HaltChannel(playback.channel);
   {
     std::lock_guard lock(finishedMutex_);
-    std::erase(finished_, playback.channel);
+    std::erase(finished_, music ? kMusicEnded : playback.channel);
   }
   channels_.release(playback.channel);
 }
@@ -141,7 +185,7 @@ void MixerAudio::setVolume(Playback playback, double volume) {
   ChannelTable::Channel* channel = channels_.find(playback);
   if (!channel) return;
   channel->volume = volume;
-  Mix_Volume(playback.channel, mixVolume(volume));
+  applyVolume(playback.channel, volume);
 }
 
 void MixerAudio::setMuted(bool muted) {
@@ -162,7 +206,8 @@ void MixerAudio::pump() {
   // Take every handle before running any handler: a handler may stop one of
   // these playbacks and reuse its channel.
   due_.clear();
-  for (int channel : draining_) due_.push_back(channels_.current(channel));
+  for (int channel : draining_)
+    due_.push_back(channel == kMusicEnded ? musicPlayback() : channels_.current(channel));
   draining_.clear();
   for (const Playback& playback : due_) channels_.complete(playback);
 }

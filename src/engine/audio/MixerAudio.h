@@ -11,13 +11,21 @@
 #include "engine/audio/Limiter.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
+// A loaded sound: an effect decoded whole, or music streamed from its file.
+struct MixerSound {
+  Mix_Chunk* chunk = nullptr;
+  _Mix_Music* music = nullptr;
+};
+
 // The SDL_mixer backend. Opens the audio device, or the silent "dummy" driver
 // when there is no sound device. Only one may exist at a time: the mixer's
-// finished-channel hook is process-wide.
-class MixerAudio : public ChannelAudio<Mix_Chunk*> {
+// finished hooks are process-wide. Music plays on the mixer's one music
+// stream; its table channel is left idle on the mixer meanwhile.
+class MixerAudio : public ChannelAudio<MixerSound> {
  public:
   explicit MixerAudio(std::filesystem::path soundsDir);
   ~MixerAudio() override;
@@ -31,6 +39,7 @@ class MixerAudio : public ChannelAudio<Mix_Chunk*> {
   void setMasterVolume(double volume);
 
   void load(const std::string& name) override;
+  void loadMusic(const std::string& name) override;
   void stop(Playback playback) override;
   void setVolume(Playback playback, double volume) override;
   void setMuted(bool muted) override;
@@ -39,12 +48,15 @@ class MixerAudio : public ChannelAudio<Mix_Chunk*> {
 
  private:
   static void channelFinished(int channel);                            // runs on the audio thread
+  static void musicFinished();                                         // the audio thread too
   static void limitMix(void* self, unsigned char* stream, int bytes);  // the audio thread too
   void openDevice();
+  void add(const std::string& name, bool music);
   int mixVolume(double volume) const;
+  void applyVolume(int channel, double volume);
   void applyVolumes();
   void addChannels() override;
-  bool startOn(int channel, const std::string& name, Mix_Chunk* const& chunk, int repeats,
+  bool startOn(int channel, const std::string& name, const MixerSound& sound, int repeats,
                double volume) override;
 
   std::filesystem::path dir_;
@@ -54,7 +66,7 @@ class MixerAudio : public ChannelAudio<Mix_Chunk*> {
   bool muted_ = false;
 
   std::mutex finishedMutex_;
-  std::vector<int> finished_;  // channels, filled on the audio thread
+  std::vector<int> finished_;  // channels or kMusicEnded, filled on the audio thread
   std::vector<int> draining_;  // swapped with finished_ by pump()
   std::vector<Playback> due_;
 };

@@ -47,6 +47,11 @@ void RecorderAudio::load(const std::string& name) {
   record("load " + name + " length=" + number(length));
 }
 
+void RecorderAudio::loadMusic(const std::string& name) {
+  load(name);
+  markMusic(name);
+}
+
 void RecorderAudio::addChannels() {
   channels_.grow(channels_.size() + 1);
   timings_.resize(static_cast<std::size_t>(channels_.size()));

@@ -31,6 +31,8 @@ class RecorderAudio : public ChannelAudio<double> {
   void clearLog() { log_.clear(); }
 
   void load(const std::string& name) override;
+  // Music is timed as any sound; only one plays at a time.
+  void loadMusic(const std::string& name) override;
   void stop(Playback playback) override;
   void setVolume(Playback playback, double volume) override;
   void setMuted(bool muted) override;

@@ -1,5 +1,6 @@
 #include "skyhop/utils/SoundManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Platform.h"
@@ -29,7 +30,12 @@ void SoundManager::startUp() {
   engine::Audio& audio = op("startUp");
   scmst = kMusicVolume;
   scMusic = scBounce = scFx1 = scFx2 = scFx3 = scPuto = engine::Playback{};
-  for (std::string_view name : kAssets) audio.load(std::string(name));
+  for (std::string_view name : kAssets) {
+    if (std::find(kMusic.begin(), kMusic.end(), name) != kMusic.end())
+      audio.loadMusic(std::string(name));
+    else
+      audio.load(std::string(name));
+  }
   audio.setVolume(scMusic, scmst);
 }
 

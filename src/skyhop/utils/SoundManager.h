@@ -28,6 +28,8 @@ class SoundManager : public engine::Node {
       "snd_Tsjing2",       "snd_SpecialPreCombo", "snd_QuennaBlock1",    "snd_QuennaBlock2",
       "snd_QuennaBlock3",  "snd_QuennaBlock4",    "snd_QuennaBlock5"};
   // clang-format on
+  // The assets played as music: streamed, one at a time.
+  static constexpr std::array<std::string_view, 2> kMusic = {"snd_Airwaves", "snd_OnAir"};
 
   static constexpr double kMusicVolume = 0.5;
   // Effects sit about 4 dB above the music rather than 12, so the music is

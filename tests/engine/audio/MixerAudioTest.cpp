@@ -27,6 +27,10 @@ class MixerAudioTest : public ::testing::Test {
     test::writeTone(dir.path() / "snd_Long.wav", 3000);
     audio.load("snd_Short");
     audio.load("snd_Long");
+    test::writeTone(dir.path() / "snd_Tune.wav", 80);
+    test::writeTone(dir.path() / "snd_LongTune.wav", 3000);
+    audio.loadMusic("snd_Tune");
+    audio.loadMusic("snd_LongTune");
   }
 
   // Pumps until `done` holds, for at most a few seconds.
@@ -119,6 +123,66 @@ TEST_F(MixerAudioTest, VolumeMuteAndMasterReachTheChannel) {
   EXPECT_EQ(Mix_Volume(tune.channel, -1), 32);
 }
 
+// Music is counted in plays, a channel in repeats: the same repeats give the
+// same length either way. An effect of 200 ms ends between a tune of 80 ms
+// played once and played four times.
+TEST_F(MixerAudioTest, MusicRepeatsAsAnEffectDoes) {
+  for (int repeats : {0, 3}) {
+    SCOPED_TRACE(repeats);
+    test::writeTone(dir.path() / ("snd_Mid" + std::to_string(repeats) + ".wav"), 200);
+    audio.load("snd_Mid" + std::to_string(repeats));
+    std::vector<std::string> order;
+    audio.play("snd_Tune", repeats, 1, [&] { order.push_back("music"); });
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    audio.play("snd_Mid" + std::to_string(repeats), 0, 1, [&] { order.push_back("effect"); });
+    ASSERT_TRUE(pumpUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, repeats == 0 ? (std::vector<std::string>{"music", "effect"})
+                                  : (std::vector<std::string>{"effect", "music"}));
+  }
+}
+
+// A stopped track never completes, nor does one the next track took over
+// from; the halt's report reaches neither the next track nor an effect.
+TEST_F(MixerAudioTest, StoppedOrReplacedMusicNeverCompletes) {
+  bool firstDone = false, secondDone = false, thirdDone = false;
+  Playback first = audio.play("snd_LongTune", 0, 1, [&] { firstDone = true; });
+  audio.stop(first);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  Playback second = audio.play("snd_LongTune", 0, 1, [&] { secondDone = true; });
+  Playback third = audio.play("snd_Tune", 2, 1, [&] { thirdDone = true; });
+  EXPECT_NE(second, third);
+  audio.pump();
+  EXPECT_FALSE(thirdDone);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  bool effectDone = false;
+  audio.play("snd_Short", 0, 1, [&] { effectDone = true; });
+  ASSERT_TRUE(pumpUntil([&] { return thirdDone && effectDone; }));
+  audio.stop(second);  // stale: stops nothing
+  SDL_Delay(100);
+  audio.pump();
+  EXPECT_FALSE(firstDone);
+  EXPECT_FALSE(secondDone);
+}
+
+TEST_F(MixerAudioTest, MusicVolumeMuteAndMasterReachTheStream) {
+  Playback tune = audio.play("snd_LongTune", 0, 0.5);
+  Playback effect = audio.play("snd_Long", 0, 1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  audio.setVolume(tune, -3e-16);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  audio.setVolume(tune, 1);
+  audio.setMasterVolume(0.25);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+  audio.setMuted(true);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  audio.setMuted(false);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+  audio.setVolume(effect, 0);  // the effect's channel only
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+  audio.stop(effect);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
 TEST_F(MixerAudioTest, GrowsChannelsWhenAllAreBusy) {
   std::vector<Playback> playbacks;
   for (int i = 0; i < 40; ++i) playbacks.push_back(audio.play("snd_Long", 0, 1));
@@ -127,29 +191,36 @@ TEST_F(MixerAudioTest, GrowsChannelsWhenAllAreBusy) {
 }
 
 TEST_F(MixerAudioTest, MissingSoundNamesTheFile) {
-  try {
-    audio.load("snd_Missing");
-    FAIL() << "loaded";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("snd_Missing.wav"), std::string::npos) << e.what();
+  for (bool music : {false, true}) {
+    try {
+      music ? audio.loadMusic("snd_Missing") : audio.load("snd_Missing");
+      ADD_FAILURE() << "loaded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("snd_Missing.wav"), std::string::npos) << e.what();
+    }
   }
   EXPECT_THROW(audio.play("snd_Missing", 0, 1), std::invalid_argument);
 }
 
 // The final mix as the device gets it, on SDL's disk driver: eight copies of
 // a tone at once add up to about twice full scale, and the limiter keeps the
-// output under -1 dBFS.
-TEST(MixerAudioMix, SummedSoundsStayUnderTheCeiling) {
+// output under -1 dBFS, music among them or not.
+class MixerAudioMix : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MixerAudioMix, SummedSoundsStayUnderTheCeiling) {
+  const bool withMusic = GetParam();
   test::TempDir dir;
   const std::filesystem::path out = dir.path() / "mix.raw";
   test::writeTone(dir.path() / "snd_Tone.wav", 400);
+  test::writeTone(dir.path() / "snd_Tune.wav", 400);
   SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
   SDL_setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
   {
     MixerAudio audio{dir.path()};
     ASSERT_EQ(audio.driver(), "disk");
     audio.load("snd_Tone");
-    for (int i = 0; i < 8; ++i) audio.play("snd_Tone", 0, 1);
+    audio.loadMusic("snd_Tune");
+    for (int i = 0; i < 8; ++i) audio.play(withMusic && i == 0 ? "snd_Tune" : "snd_Tone", 0, 1);
     SDL_Delay(600);
   }
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -162,6 +233,8 @@ TEST(MixerAudioMix, SummedSoundsStayUnderTheCeiling) {
   EXPECT_GT(peak, 0.5f) << "the tones were heard";
   EXPECT_LE(peak, std::pow(10.0f, -1.0f / 20)) << "peak " << 20 * std::log10(peak) << " dBFS";
 }
+
+INSTANTIATE_TEST_SUITE_P(MusicOrNot, MixerAudioMix, ::testing::Bool());
 
 }  // namespace
 }  // namespace engine

@@ -150,6 +150,32 @@ TEST_F(RecorderAudioTest, VolumesAreLoggedExactly) {
                               "setVolume snd_Puto_Loop volume=0.49 @0", "mute on @0"}));
 }
 
+// One music stream: a second track takes it over from the first, which then
+// never completes; effects play on beside it.
+TEST_F(RecorderAudioTest, NewMusicStopsTheMusicPlaying) {
+  audio.setLength("snd_Airwaves", 2000);
+  audio.setLength("snd_OnAir", 500);
+  audio.loadMusic("snd_Airwaves");
+  audio.loadMusic("snd_OnAir");
+  audio.clearLog();
+  std::vector<std::string> order;
+  Playback first = audio.play("snd_Airwaves", 0, 0.5, [&] { order.push_back("first"); });
+  audio.play("snd_Puto_Loop", 0, 1, [&] { order.push_back("effect"); });
+  audio.setClock(100);
+  Playback second = audio.play("snd_OnAir", 0, 0.5, [&] { order.push_back("second"); });
+  audio.setVolume(first, 0);
+  at(600);
+  audio.play("snd_OnAir", 0, 0.5);  // the last one ended: nothing to stop
+  at(3000);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(order, (std::vector<std::string>{"second", "effect"}));
+  EXPECT_EQ(audio.log(), (Log{"play snd_Airwaves repeats=0 volume=0.5 @0",
+                              "play snd_Puto_Loop repeats=0 volume=1 @0", "stop snd_Airwaves @100",
+                              "play snd_OnAir repeats=0 volume=0.5 @100", "setVolume stale volume=0 @100",
+                              "complete snd_OnAir @600", "play snd_OnAir repeats=0 volume=0.5 @600",
+                              "complete snd_Puto_Loop @3000", "complete snd_OnAir @3000"}));
+}
+
 TEST(RecorderAudioFiles, LengthComesFromTheWavHeader) {
   test::TempDir dir;
   test::writeTone(dir.path() / "snd_Cheer1.wav", 750, 8000);

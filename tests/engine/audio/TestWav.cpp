@@ -30,7 +30,7 @@ void writeTone(const std::filesystem::path& file, int ms, int rate) {
   const std::uint32_t dataBytes = samples * 2;
   std::ofstream out(file, std::ios::binary);
   out.write("RIFF", 4);
-  put(out, 4 + 8 + 16 + 8 + 8 + dataBytes, 4);
+  put(out, 4 + 8 + 16 + 12 + 8 + dataBytes, 4);
   out.write("WAVE", 4);
   out.write("fmt ", 4);
   put(out, 16, 4);
@@ -40,9 +40,11 @@ void writeTone(const std::filesystem::path& file, int ms, int rate) {
   put(out, rate * 2, 4);
   put(out, 2, 2);
   put(out, 16, 2);
-  // An unknown chunk before the samples, as some editors write.
+  // A chunk before the samples, as some editors write: an empty list of
+  // tags.
   out.write("LIST", 4);
-  put(out, 0, 4);
+  put(out, 4, 4);
+  out.write("INFO", 4);
   out.write("data", 4);
   put(out, dataBytes, 4);
   for (std::uint32_t i = 0; i < samples; ++i)
