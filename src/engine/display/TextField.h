@@ -29,8 +29,14 @@ class TextField : public Node {
 
   const std::string& text() const { return text_; }
   void setText(const std::string& t) {
-    if (t != text_) text_.assign(t);
+    if (t == text_) return;
+    text_.assign(t);
+    revision_ = nextRevision();
   }
+  // New whenever the text changes, and never shared by two fields: the
+  // renderer lays a field out again only when this (or its size, box or
+  // alignment) changes.
+  uint64_t textRevision() const { return revision_; }
 
   double boxWidth, boxHeight;
   std::string font;
@@ -48,7 +54,13 @@ class TextField : public Node {
     return Runtime::exists() ? Runtime::current().app.defaultFont : std::string();
   }
 
+  static uint64_t nextRevision() {
+    static uint64_t last = 0;
+    return ++last;
+  }
+
   std::string text_;
+  uint64_t revision_ = nextRevision();
 };
 
 }  // namespace engine

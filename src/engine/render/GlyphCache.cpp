@@ -30,6 +30,8 @@ SurfacePtr newAtlas(int w, int h) {
 }  // namespace
 
 GlyphCache::GlyphCache(TTF_Font* font, int px, AlphaMode mode) : font_(font), px_(px), mode_(mode) {
+  static uint64_t made = 0;
+  serial_ = ++made;
   ascent_ = TTF_FontAscent(font_);
   // Lines are the font's line skip apart, its extra leading shared above and
   // below the glyphs.

@@ -33,6 +33,9 @@ class GlyphCache : public GlyphMetrics {
   int kerning(uint32_t previous, uint32_t cp) override;
 
   int px() const { return px_; }
+  // Distinct for every cache made, so glyphs placed from one are never taken
+  // for another's.
+  uint64_t serial() const { return serial_; }
   int baseline() const { return baseline_; }  // below the top of a line
   int lineHeight() const { return lineHeight_; }
   int underlineOffset() const { return underlineOffset_; }  // below the baseline
@@ -54,6 +57,7 @@ class GlyphCache : public GlyphMetrics {
 
   TTF_Font* font_;
   int px_;
+  uint64_t serial_;
   AlphaMode mode_;
   int ascent_, baseline_, lineHeight_, underlineOffset_, underlineThickness_;
   SurfacePtr atlas_;

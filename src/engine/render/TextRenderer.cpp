@@ -38,6 +38,62 @@ GlyphCache& TextRenderer::cacheFor(int face, int px) {
   return *caches_.back().cache;
 }
 
+TextRenderer::PlacedText& TextRenderer::placedFor(const TextField& field, GlyphCache& cache,
+                                                  const PlacedKey& key) {
+  size_t slot = placed_.size();
+  for (size_t i = 0; i < placedOwners_.size(); ++i)
+    if (placedOwners_[i] == &field) {
+      slot = i;
+      break;
+    }
+  if (slot == placed_.size()) {
+    // The entry drawn least lately, if no field drew it this frame or the last.
+    for (size_t i = 0; i < placed_.size(); ++i)
+      if (placed_[i].lastUsed < frame_ - 1 &&
+          (slot == placed_.size() || placed_[i].lastUsed < placed_[slot].lastUsed))
+        slot = i;
+    if (slot == placed_.size()) {
+      placed_.emplace_back();
+      placedOwners_.push_back(nullptr);
+    }
+    placedOwners_[slot] = &field;
+    placed_[slot].key = {};
+  }
+  PlacedText& p = placed_[slot];
+  p.lastUsed = frame_;
+  if (!(p.key == key)) {
+    p.key = key;
+    place(field, cache, p);
+  }
+  return p;
+}
+
+void TextRenderer::place(const TextField& field, GlyphCache& cache, PlacedText& out) {
+  // Lay out in the cache's pixels; `k` of them make one local unit.
+  const double k = cache.px() / field.fontSize;
+  const double boxW = field.boxWidth * k, boxH = field.boxHeight * k;
+  layout_.layout(field.text(), cache, static_cast<int>(std::floor(boxW)));
+  const auto& lines = layout_.lines();
+  const double total = static_cast<double>(cache.lineHeight()) * static_cast<double>(lines.size());
+  out.top = field.vAlign == VAlign::Top      ? 0
+            : field.vAlign == VAlign::Center ? (boxH - total) / 2
+                                             : boxH - total;
+  out.lines.clear();
+  out.glyphs.clear();
+  for (const TextLayout::Line& line : lines) {
+    const double left = field.hAlign == HAlign::Left     ? 0
+                        : field.hAlign == HAlign::Center ? (boxW - line.width) / 2
+                                                         : boxW - line.width;
+    const int first = static_cast<int>(out.glyphs.size());
+    for (int i = line.first; i < line.first + line.count; ++i) {
+      const TextLayout::Glyph& lg = layout_.glyphs()[static_cast<size_t>(i)];
+      const GlyphCache::Glyph& g = cache.glyph(lg.cp);
+      if (g.rect.w > 0) out.glyphs.push_back({lg.x + g.ox, g.oy, g.rect});
+    }
+    out.lines.push_back({left, first, static_cast<int>(out.glyphs.size()) - first, line.width});
+  }
+}
+
 void TextRenderer::draw(const TextField& field, const Matrix& world, double alpha, QuadBatch& batch,
                         TextureCache& textures) {
   if (field.text().empty() || field.fontSize <= 0) return;
@@ -45,40 +101,35 @@ void TextRenderer::draw(const TextField& field, const Matrix& world, double alph
   const int px = std::min(kMaxPixelSize, static_cast<int>(std::lround(field.fontSize * worldScale)));
   if (px < 1) return;
   GlyphCache& cache = cacheFor(fonts_.faceFor(field.font, field.bold), px);
-
-  // Lay out in the cache's pixels; `k` of them make one local unit.
-  const double k = px / field.fontSize;
-  const double boxW = field.boxWidth * k, boxH = field.boxHeight * k;
-  layout_.layout(field.text(), cache, static_cast<int>(std::floor(boxW)));
+  const PlacedKey key{field.textRevision(),
+                      cache.serial(),
+                      field.fontSize,
+                      field.boxWidth,
+                      field.boxHeight,
+                      static_cast<int>(field.hAlign),
+                      static_cast<int>(field.vAlign),
+                      field.underline};
+  const PlacedText& placed = placedFor(field, cache, key);
   if (cache.textureStale()) batch.flush();
   SDL_Texture* texture = cache.texture(textures);
 
+  const double k = px / field.fontSize;
   Matrix m = world * Matrix{1 / k, 0, 0, 1 / k, 0, 0};
   // Unrotated text at its own size: put every glyph on whole pixels.
   const bool snap = m.b == 0 && m.c == 0 && std::fabs(m.a - 1) < 0.02 && std::fabs(m.d - 1) < 0.02;
   if (snap) m = {1, 0, 0, 1, std::round(m.tx), std::round(m.ty)};
-  const auto place = [snap](double v) { return snap ? std::floor(v) : v; };
+  const auto at = [snap](double v) { return snap ? std::floor(v) : v; };
 
-  const auto& lines = layout_.lines();
   const int lineHeight = cache.lineHeight();
-  const double total = static_cast<double>(lineHeight) * static_cast<double>(lines.size());
-  const double top = field.vAlign == VAlign::Top      ? 0
-                     : field.vAlign == VAlign::Center ? (boxH - total) / 2
-                                                      : boxH - total;
   const SDL_Color color = vertexColor(field.color, alpha, mode_);
-  for (size_t li = 0; li < lines.size(); ++li) {
-    const TextLayout::Line& line = lines[li];
-    const double left = field.hAlign == HAlign::Left     ? 0
-                        : field.hAlign == HAlign::Center ? (boxW - line.width) / 2
-                                                         : boxW - line.width;
-    const float x0 = static_cast<float>(place(left));
+  for (size_t li = 0; li < placed.lines.size(); ++li) {
+    const PlacedText::Line& line = placed.lines[li];
+    const float x0 = static_cast<float>(at(line.left));
     const float baseline =
-        static_cast<float>(place(top) + static_cast<double>(li) * lineHeight + cache.baseline());
+        static_cast<float>(at(placed.top) + static_cast<double>(li) * lineHeight + cache.baseline());
     for (int i = line.first; i < line.first + line.count; ++i) {
-      const TextLayout::Glyph& lg = layout_.glyphs()[static_cast<size_t>(i)];
-      const GlyphCache::Glyph& g = cache.glyph(lg.cp);
-      if (g.rect.w == 0) continue;
-      const SDL_FRect r{x0 + static_cast<float>(lg.x + g.ox), baseline + static_cast<float>(g.oy),
+      const PlacedText::Glyph& g = placed.glyphs[static_cast<size_t>(i)];
+      const SDL_FRect r{x0 + static_cast<float>(g.dx), baseline + static_cast<float>(g.dy),
                         static_cast<float>(g.rect.w), static_cast<float>(g.rect.h)};
       batch.add(texture, m, r, cache.uv(g.rect), color);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,8 @@ class TextureCache;
 // Draws text fields from glyph caches rasterised at the on-screen pixel size,
 // so magnified text stays crisp. Caches not used for a while are dropped once
 // there are many (text that zooms every frame makes a new size each frame).
+// A field is laid out when it is first drawn and again only when its text,
+// its size on screen or its box changes; other frames just place its glyphs.
 class TextRenderer {
  public:
   static constexpr size_t kMaxCaches = 24;
@@ -38,10 +41,42 @@ class TextRenderer {
   };
   GlyphCache& cacheFor(int face, int px);
 
+  // What a field's placed glyphs were made from.
+  struct PlacedKey {
+    uint64_t revision = 0, cache = 0;
+    double fontSize = 0, boxWidth = 0, boxHeight = 0;
+    int hAlign = 0, vAlign = 0;
+    bool underline = false;
+    bool operator==(const PlacedKey&) const = default;
+  };
+  // One field's glyphs in its box, in its glyph cache's pixels.
+  struct PlacedText {
+    struct Line {
+      double left;  // of the line in the box
+      int first, count;
+      int width;
+    };
+    struct Glyph {
+      int dx, dy;  // from the line's left end on the baseline
+      SDL_Rect rect;
+    };
+    PlacedKey key;
+    long lastUsed = 0;
+    double top = 0;  // of the first line in the box
+    std::vector<Line> lines;
+    std::vector<Glyph> glyphs;
+  };
+  PlacedText& placedFor(const TextField& field, GlyphCache& cache, const PlacedKey& key);
+  void place(const TextField& field, GlyphCache& cache, PlacedText& out);
+
   AlphaMode mode_;
   FontLibrary fonts_;
   std::vector<Entry> caches_;
   TextLayout layout_;
+  // Which field each placed text is of, apart so that finding one reads
+  // little; an entry left undrawn for a frame is reused, buffers and all.
+  std::vector<const TextField*> placedOwners_;
+  std::vector<PlacedText> placed_;
   long frame_ = 0;
 };
 

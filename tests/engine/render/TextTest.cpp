@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "RenderTestSupport.h"
@@ -121,6 +123,50 @@ TEST_F(TextTest, WrapsAndUnderlinesEachLine) {
   for (int x = ink.x; x < ink.x + ink.w; ++x) lit += test::pixelAt(s, x, ink.y + ink.h - 1).r > 128;
   EXPECT_GT(lit, ink.w * 9 / 10);
 }
+
+struct ChangeCase {
+  const char* name;
+  void (*change)(TextField&);
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class TextChange : public TextTest, public testing::WithParamInterface<ChangeCase> {};
+
+// A field drawn once and then changed draws exactly as a new field made with
+// the changed settings: nothing of its first layout is kept by mistake.
+TEST_P(TextChange, DrawsAsAFreshFieldWould) {
+  auto field = [] {
+    auto t = make<TextField>(300, 120, "Hop over the hills", "Arial Black", 28, 0xffffff);
+    t->x = 50, t->y = 60;
+    return t;
+  };
+  auto changed = field();
+  stage_->addChild(changed);
+  draw();
+  GetParam().change(*changed);
+  SDL_Surface* s = draw();
+  const std::vector<uint32_t> afterChange(static_cast<uint32_t*>(s->pixels),
+                                          static_cast<uint32_t*>(s->pixels) + 700 * 400);
+  stage_->removeChildren();
+  auto fresh = field();
+  GetParam().change(*fresh);
+  stage_->addChild(fresh);
+  s = draw();
+  EXPECT_TRUE(std::equal(afterChange.begin(), afterChange.end(), static_cast<uint32_t*>(s->pixels)));
+  EXPECT_GT(litBox(s).w, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextChange,
+    testing::Values(ChangeCase{"text", [](TextField& t) { t.setText("Land on the sea"); }},
+                    ChangeCase{"size", [](TextField& t) { t.fontSize = 36; }},
+                    ChangeCase{"boxWidth", [](TextField& t) { t.boxWidth = 140; }},
+                    ChangeCase{"boxHeight", [](TextField& t) { t.boxHeight = 300; }},
+                    ChangeCase{"hAlign", [](TextField& t) { t.hAlign = HAlign::Right; }},
+                    ChangeCase{"vAlign", [](TextField& t) { t.vAlign = VAlign::Bottom; }},
+                    ChangeCase{"underline", [](TextField& t) { t.underline = true; }},
+                    ChangeCase{"scale", [](TextField& t) { t.setScale(1.5); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextTest, ChangingTextWithCachedGlyphsAllocatesNothing) {
   // The demo scene: pictures, rectangles and text, with a score line added.
