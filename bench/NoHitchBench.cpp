@@ -31,6 +31,7 @@ constexpr int kAfterEndFrames = 40;
 
 struct FrameTime {
   double ms = 0;
+  double updateMs = 0;  // the frame's callbacks and the gap before it, without the draw
   long allocations = 0;
   bool uploaded = false;  // a texture (level) reached the GPU
   bool save = false;      // the frame that ended the flight and saved the best
@@ -51,10 +52,11 @@ Round playRound(OffscreenScreen& screen, BenchGame& game) {
     const long a0 = engine::test::allocations();
     const auto t0 = Clock::now();
     update();
+    const double updateMs = msSince(t0);
     game.render(screen.renderer());
     screen.finish();
-    FrameTime f{msSince(t0), engine::test::allocations() - a0, screen.renderer().textureBytes() != textures,
-                flying && !game.game().ticking()};
+    FrameTime f{msSince(t0), updateMs, engine::test::allocations() - a0,
+                screen.renderer().textureBytes() != textures, flying && !game.game().ticking()};
     if (f.save) round.saveFrame = static_cast<int>(round.frames.size());
     round.frames.push_back(f);
   };
@@ -116,9 +118,11 @@ void BM_NoHitchRound(benchmark::State& state) {
     }
     times.push_back(median(ofFrame));
   }
+  std::vector<double> saveUpdate;
   ofFrame.clear();
   for (const Round& r : rounds) {
     ofFrame.push_back(r.frames[r.saveFrame].ms);
+    saveUpdate.push_back(r.frames[r.saveFrame].updateMs);
     saveAllocs = std::max(saveAllocs, r.frames[r.saveFrame].allocations);
   }
   const auto longest = std::max_element(times.begin(), times.end()) - times.begin();
@@ -134,6 +138,7 @@ void BM_NoHitchRound(benchmark::State& state) {
   state.counters["longest_frame"] = static_cast<double>(longest);
   state.counters["save_frame"] = first.saveFrame;
   state.counters["save_ms"] = median(ofFrame);
+  state.counters["save_update_ms"] = median(saveUpdate);
   state.counters["save_allocs"] = static_cast<double>(saveAllocs);
   state.counters["upload_frames"] = uploads;
   const FrameTime& l = first.frames[longest];
