@@ -60,7 +60,8 @@ BenchGame::BenchGame(int screenWidth, int screenHeight, bool sound, const engine
     audio = std::make_unique<engine::RecorderAudio>(dataRoot() / "sounds");
   assets = std::make_unique<engine::AssetLoader>(dataRoot());
   if (drawnBy) assets->decodeAhead(drawnBy->alphaMode());
-  storage = std::make_unique<engine::Storage>(storageDir);
+  storage =
+      std::make_unique<engine::Storage>(storageDir, engine::StorageReporter{}, engine::Storage::kOffTheFrame);
   host.width = screenWidth;
   host.height = screenHeight;
   rt.platform = &platform;
@@ -76,6 +77,7 @@ BenchGame::BenchGame(int screenWidth, int screenHeight, bool sound, const engine
 BenchGame::~BenchGame() {
   app.reset();
   host.stage().drainReleasePool();
+  storage.reset();  // its last saves done
   std::error_code ignored;
   fs::remove_all(storageDir, ignored);
 }

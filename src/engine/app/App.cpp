@@ -164,14 +164,16 @@ void App::setUpServices() {
   rt_->platform = this;
   loop_ = std::make_unique<FrameLoop>(*rt_, *stage_);
   loop_->onKey = [this](const InputEvent& e) { dispatchKey(e); };
+  loop_->waitForSaves = options_.headless;
 
   assets_ = std::make_unique<AssetLoader>(dataRoot_);
   rt_->assets = assets_.get();
 
   const std::filesystem::path dataDir = recordsFolder();
-  storage_ = std::make_unique<Storage>(dataDir, [this](const StorageProblem& problem) {
-    reportStorageProblem(description_.name, rt_->trace, problem);
-  });
+  storage_ = std::make_unique<Storage>(
+      dataDir,
+      [this](const StorageProblem& problem) { reportStorageProblem(description_.name, rt_->trace, problem); },
+      Storage::kOffTheFrame);
   rt_->storage = storage_.get();
   settings_.load(*storage_, options_.fewerFlashes);
 
@@ -250,6 +252,8 @@ int App::finish() {
     placement_->remember();
     settings_.save();
   }
+  // A best set in the last frame is on the disk before the process ends.
+  storage_->flush();
   recorder_.close();
   return 0;
 }

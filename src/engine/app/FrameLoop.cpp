@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Stage.h"
 #include "engine/services/Ads.h"
+#include "engine/storage/Storage.h"
 
 namespace engine {
 
@@ -28,6 +29,12 @@ void FrameLoop::handleInput(const InputEvent& e) {
 void FrameLoop::runFrame(int64_t frame, int64_t clockMs, const std::vector<InputEvent>& input,
                          bool layerRunning) {
   rt_.clock.set(clockMs);
+  if (rt_.storage) {
+    if (waitForSaves)
+      rt_.storage->flush();
+    else
+      rt_.storage->collect();
+  }
   // Sounds complete on the same clock as the timers.
   if (rt_.audio) rt_.audio->setClock(clockMs);
   rt_.timers.fireDue();

@@ -1,92 +1,109 @@
 #include "engine/storage/Record.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "engine/storage/RecordWriter.h"
+
 namespace engine {
-namespace {
 
-// The stored entries, or nothing with the reason when they cannot be used.
-std::optional<RecordEntries> decodeStored(const DurableFile::ReadResult& read, std::string& problem) {
-  if (read.status == DurableFile::ReadStatus::missing) return RecordEntries{};
-  if (read.status == DurableFile::ReadStatus::damaged) {
-    problem = read.problem;
-    return std::nullopt;
-  }
-  std::optional<RecordEntries> decoded = RecordCodec::decode(read.bytes);
-  if (!decoded) problem = "not a whole record";
-  return decoded;
-}
-
-}  // namespace
-
-Record::Record(std::filesystem::path file, StorageReporter reporter)
-    : file_(std::move(file)), report_(std::move(reporter)) {
+Record::Record(std::filesystem::path file, StorageReporter reporter, RecordWriter* writer)
+    : job_(std::make_unique<SaveJob>(std::move(file))),
+      writer_(writer ? *writer : ImmediateWriter::shared()),
+      report_(std::move(reporter)) {
   // Without a folder there is nothing to read and nothing to lock.
+  const DurableFile& stored = job_->file();
   DurableFile::Lock lock;
-  if (!file_.lock(lock, false)) file_.removeStaleTemporaries();
+  if (!stored.lock(lock, false)) stored.removeStaleTemporaries();
   std::string problem;
-  std::optional<RecordEntries> stored = decodeStored(file_.read(), problem);
-  if (stored) {
-    entries_ = std::move(*stored);
+  if (std::optional<RecordEntries> entries = SaveJob::readStored(stored, problem)) {
+    for (auto& [key, value] : *entries) values_.emplace(key, RecordValue{std::move(value), true, {}, 0});
   } else {
-    damagedOnDisk_ = true;
+    asideAsked_ = 1;
     report(StorageProblem::Kind::damaged, problem);
   }
+  job_->prepare(values_);
 }
 
+Record::~Record() = default;
+
 std::optional<std::string> Record::get(std::string_view key) const {
-  const auto found = entries_.find(key);
-  if (found == entries_.end()) return std::nullopt;
-  return found->second;
+  const auto found = values_.find(key);
+  if (found == values_.end() || !found->second.present) return std::nullopt;
+  return found->second.value;
+}
+
+void Record::reserve(std::string_view key) {
+  if (!values_.contains(key)) values_.emplace(std::string(key), RecordValue{});
+  job_->prepare(values_);
 }
 
 std::error_code Record::set(std::string_view key, std::string_view value, Merge merge) {
-  entries_.insert_or_assign(std::string(key), std::string(value));
-  pending_.insert_or_assign(std::string(key), std::move(merge));
+  auto found = values_.find(key);
+  if (found == values_.end()) found = values_.emplace(std::string(key), RecordValue{}).first;
+  RecordValue& v = found->second;
+  // A change still on its way may yet be replaced by this one before it is
+  // written: the two meet as they would on the disk.
+  if (v.changedIn && v.present && merge)
+    v.value = merge(v.value, std::string(value));
+  else
+    v.value.assign(value);
+  v.present = true;
+  v.merge = std::move(merge);
+  v.changedIn = saves_ + 1;
   return commit();
 }
 
+bool Record::pending() const {
+  return std::any_of(values_.begin(), values_.end(), [](const auto& v) { return v.second.changedIn != 0; });
+}
+
 void Record::keepAsideBeforeNextSave(std::string reason) {
-  if (!damagedOnDisk_) report(StorageProblem::Kind::damaged, std::move(reason));
-  damagedOnDisk_ = true;
+  if (asideAsked_) return;
+  report(StorageProblem::Kind::damaged, std::move(reason));
+  asideAsked_ = saves_ + 1;
 }
 
 std::error_code Record::commit() {
-  DurableFile::Lock lock;
-  std::error_code error = file_.lock(lock, true);
-  bool keepAside = damagedOnDisk_;
-  RecordEntries merged = entries_;
-  if (!error) {
-    std::string problem;
-    if (std::optional<RecordEntries> stored = decodeStored(file_.read(), problem)) {
-      merged = std::move(*stored);
-    } else if (!keepAside) {
-      // Damaged by someone else since it was read.
-      keepAside = true;
-      report(StorageProblem::Kind::damaged, problem);
-    }
-    for (const auto& [key, merge] : pending_) {
-      const std::string& mine = entries_.at(key);
-      const auto stored = merged.find(key);
-      std::string value =
-          merge ? merge(stored == merged.end() ? std::nullopt : std::optional(stored->second), mine) : mine;
-      merged.insert_or_assign(key, std::move(value));
-    }
-    error = file_.replace(RecordCodec::encode(merged), keepAside);
+  ++saves_;
+  job_->handOver(saves_, asideAsked_, values_);
+  writer_.due(*job_);
+  return writer_.atOnce() ? collect() : std::error_code{};
+}
+
+std::error_code Record::collect() {
+  job_->takeOutcomes(outcomes_);
+  std::error_code last;
+  for (SaveOutcome& outcome : outcomes_) last = learn(outcome);
+  outcomes_.clear();
+  return last;
+}
+
+// Keys changed after the save was handed over keep this copy's value and
+// stay pending for the save that carries them.
+std::error_code Record::learn(SaveOutcome& outcome) {
+  if (outcome.damaged) report(StorageProblem::Kind::damaged, std::move(*outcome.damaged));
+  if (outcome.error) {
+    report(StorageProblem::Kind::saveFailed, outcome.error.message());
+    return outcome.error;
   }
-  if (error) {
-    report(StorageProblem::Kind::saveFailed, error.message());
-    return error;
+  for (auto& [key, v] : values_) {
+    if (v.changedIn > outcome.save) continue;
+    v.changedIn = 0;
+    const auto stored = outcome.stored.find(key);
+    v.present = stored != outcome.stored.end();
+    if (v.present) v.value = std::move(stored->second);
   }
-  entries_ = std::move(merged);
-  pending_.clear();
-  damagedOnDisk_ = false;
+  for (auto& [key, value] : outcome.stored) {
+    if (!values_.contains(key)) values_.emplace(key, RecordValue{std::move(value), true, {}, 0});
+  }
+  if (asideAsked_ && asideAsked_ <= outcome.asideAsked) asideAsked_ = 0;
   if (onSaved) onSaved();
   return {};
 }
 
 void Record::report(StorageProblem::Kind kind, std::string reason) const {
-  if (report_) report_({kind, file_.path(), std::move(reason)});
+  if (report_) report_({kind, file(), std::move(reason)});
 }
 
 }  // namespace engine

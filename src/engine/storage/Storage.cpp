@@ -4,10 +4,25 @@
 #include <stdexcept>
 #include <utility>
 
-namespace engine {
+#include "engine/storage/RecordWriter.h"
 
-Storage::Storage(std::filesystem::path folder, StorageReporter report)
-    : folder_(std::move(folder)), report_(std::move(report)) {}
+namespace engine {
+namespace {
+
+std::unique_ptr<RecordWriter> makeWriter(Storage::Writing writing) {
+#if ENGINE_RECORD_WRITER_THREAD
+  if (writing == Storage::Writing::onWriterThread) return std::make_unique<WriterThread>();
+#endif
+  (void)writing;
+  return std::make_unique<ImmediateWriter>();
+}
+
+}  // namespace
+
+Storage::Storage(std::filesystem::path folder, StorageReporter report, Writing writing)
+    : folder_(std::move(folder)), report_(std::move(report)), writer_(makeWriter(writing)) {}
+
+Storage::~Storage() { flush(); }
 
 bool Storage::isValidName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -26,12 +41,23 @@ Record& Storage::open(std::string_view name) {
   }
   auto found = records_.find(name);
   if (found == records_.end()) {
-    found = records_.emplace(std::string(name), std::make_unique<Record>(fileFor(name), report_)).first;
+    found =
+        records_.emplace(std::string(name), std::make_unique<Record>(fileFor(name), report_, writer_.get()))
+            .first;
     found->second->onSaved = [this] {
       if (onSaved) onSaved();
     };
   }
   return *found->second;
+}
+
+void Storage::collect() {
+  for (auto& [name, record] : records_) (void)record->collect();
+}
+
+void Storage::flush() {
+  writer_->wait();
+  collect();
 }
 
 }  // namespace engine

@@ -174,6 +174,7 @@ void GameManager::stopGame(bool stopMusic) {
 }
 
 void GameManager::showTitle() {
+  learnStoredBest();
   const double score = roundTwo(px);
   engine::Runtime::current().trace.event("results", [&](engine::JsonObject& o) {
     o.num("score", score).num("record", bestrecord).num("maxHeight", maxHeight).num("maxSpeed", maxSpeed);
@@ -439,6 +440,7 @@ std::string GameManager::largerDistance(const std::optional<std::string>& stored
 
 void GameManager::localload() {
   savedata = &engine::Runtime::current().storage->open(kRecordName);
+  savedata->reserve(kRecordKey);  // the frame that saves the best allocates nothing
   const std::optional<std::string> stored = savedata->get(kRecordKey);
   bestrecord = readDistance(stored);
   if (stored && !parseDistance(*stored))
@@ -446,8 +448,10 @@ void GameManager::localload() {
 }
 
 // Another copy of the game may have stored a better distance meanwhile: the
-// save keeps the larger, and this screen learns it.
+// save keeps the larger, and this screen learns it once the save is done.
 void GameManager::localset() { storeBest(largerDistance); }
+
+void GameManager::learnStoredBest() { bestrecord = readDistance(savedata->get(kRecordKey)); }
 
 // The player's own clearing is the one save that may lower the best.
 void GameManager::localclear() {
@@ -457,9 +461,10 @@ void GameManager::localclear() {
 
 // A failed save has been reported by the storage and stays pending there, so
 // the next save tries it again.
-void GameManager::storeBest(const engine::Record::Merge& merge) {
-  if (!savedata->set(kRecordKey, distanceText(bestrecord), merge))
-    bestrecord = readDistance(savedata->get(kRecordKey));
+void GameManager::storeBest(engine::Record::Merge merge) {
+  char text[engine::decimal::kShortestMax];
+  const std::string_view best(text, engine::decimal::writeShortest(text, bestrecord) - text);
+  if (!savedata->set(kRecordKey, best, std::move(merge))) learnStoredBest();
 }
 
 // --- trace ---------------------------------------------------------------------

@@ -178,7 +178,8 @@ class GameManager : public engine::Node {
 
   void localload();
   void localset();
-  void storeBest(const engine::Record::Merge& merge);
+  void storeBest(engine::Record::Merge merge);
+  void learnStoredBest();
 
   std::shared_ptr<TitleScreen> titleScreen;
   std::shared_ptr<Background> background;

@@ -63,6 +63,20 @@ class StorageTest : public ::testing::Test {
   fs::path folder_;
 };
 
+using Writing = engine::Storage::Writing;
+
+// The same promises whoever writes: the caller, or the writer thread.
+class EitherWriter : public StorageTest, public ::testing::WithParamInterface<Writing> {
+ protected:
+  // Saves handed over in one go before waiting for them: the thread may
+  // write only the last of them.
+  static int burst() { return GetParam() == Writing::atOnce ? 1 : 3; }
+};
+
+std::string writingName(const ::testing::TestParamInfo<Writing>& info) {
+  return info.param == Writing::atOnce ? "AtOnce" : "OnWriterThread";
+}
+
 // Runs `body` in a forked child and returns its exit status.
 int runInChild(const std::function<int()>& body) {
   const pid_t pid = ::fork();
@@ -220,7 +234,7 @@ std::optional<std::uint64_t> counterOf(const std::string& value) {
   return value == valueFor(n) ? std::optional(n) : std::nullopt;
 }
 
-TEST_F(StorageTest, KilledWriterLeavesTheOldOrTheNewRecord) {
+TEST_P(EitherWriter, KilledWriterLeavesTheOldOrTheNewRecord) {
   // Kills are spread over about three writes, however fast this machine is.
   std::chrono::steady_clock::duration writeTime{};
   {
@@ -242,7 +256,7 @@ TEST_F(StorageTest, KilledWriterLeavesTheOldOrTheNewRecord) {
     if (pid == 0) {
       ::close(confirmations[0]);
       ::alarm(10);  // never outlive a stuck parent
-      engine::Storage storage(folder_);
+      engine::Storage storage(folder_, {}, GetParam());
       engine::Record& record = storage.open("skhp");
       std::uint64_t n = counterOf(record.get("datarecord").value_or("")).value_or(0);
       // The first message says the writer is running, so the kill delay
@@ -251,9 +265,13 @@ TEST_F(StorageTest, KilledWriterLeavesTheOldOrTheNewRecord) {
       // A bounded run of writes, then it waits for the kill: a parent slowed
       // down by a busy machine meets more finished writes, never more work.
       for (std::uint64_t w = 0; w < kMostWritesPerRound; ++w) {
-        ++n;
-        if (record.set("datarecord", valueFor(n))) ::_exit(2);
-        // Tells the parent this write returned: it must survive the kill.
+        for (int b = 0; b < burst(); ++b) {
+          ++n;
+          if (record.set("datarecord", valueFor(n))) ::_exit(2);
+        }
+        storage.flush();
+        if (record.pending()) ::_exit(2);
+        // Tells the parent this write is done: it must survive the kill.
         if (::write(confirmations[1], &n, sizeof n) != sizeof n) ::_exit(3);
       }
       for (;;) ::pause();
@@ -276,9 +294,9 @@ TEST_F(StorageTest, KilledWriterLeavesTheOldOrTheNewRecord) {
     ASSERT_TRUE(value.has_value()) << "round " << round;
     const std::optional<std::uint64_t> n = counterOf(*value);
     ASSERT_TRUE(n.has_value()) << "round " << round << ": broken value";
-    // The last confirmed write, or the one in flight when the kill came.
+    // The last confirmed write, or one of those in flight when the kill came.
     ASSERT_GE(*n, confirmed) << "round " << round;
-    ASSERT_LE(*n, confirmed + 1) << "round " << round;
+    ASSERT_LE(*n, confirmed + burst()) << "round " << round;
     stored = *n;
   }
   EXPECT_GT(stored, 0u);
@@ -317,7 +335,7 @@ TEST_F(StorageTest, AStaleCopyNeverLowersAnothersValue) {
   EXPECT_EQ(readBack("datarecord"), "0");
 }
 
-TEST_F(StorageTest, RacingCopiesKeepTheLargestValue) {
+TEST_P(EitherWriter, RacingCopiesKeepTheLargestValue) {
   constexpr int kWriters = 8, kWrites = 25;
   auto values = [](int writer) {
     std::vector<int> v(kWrites);
@@ -335,12 +353,13 @@ TEST_F(StorageTest, RacingCopiesKeepTheLargestValue) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::alarm(20);
-      engine::Storage storage(folder_);
+      engine::Storage storage(folder_, {}, GetParam());
       engine::Record& record = storage.open("skhp");
       for (int v : values(w)) {
         if (record.set("datarecord", std::to_string(v), larger)) ::_exit(1);
       }
-      ::_exit(0);
+      storage.flush();
+      ::_exit(record.pending() ? 1 : 0);
     }
     children.push_back(pid);
   }
@@ -357,9 +376,11 @@ TEST_F(StorageTest, RacingCopiesKeepTheLargestValue) {
   std::atomic<int> failures = 0;
   for (int w = 0; w < kWriters; ++w) {
     threads.emplace_back([&, w] {
-      engine::Storage storage(folder_);
+      engine::Storage storage(folder_, {}, GetParam());
       engine::Record& record = storage.open("skhp");
       for (int v : values(w)) failures += bool(record.set("datarecord", std::to_string(v), larger));
+      storage.flush();
+      failures += record.pending();
     });
   }
   for (std::thread& t : threads) t.join();
@@ -490,6 +511,91 @@ TEST_F(StorageTest, AKeepAsideAskedByTheOwnerIsDoneByTheNextSave) {
   EXPECT_EQ(readRaw(keptAside()[0]), before);
   ASSERT_FALSE(record.set("datarecord", "4"));
   EXPECT_EQ(keptAside().size(), 1u) << "once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, EitherWriter, ::testing::Values(Writing::atOnce, Writing::onWriterThread),
+                         writingName);
+
+// --- the writer thread ------------------------------------------------------------
+
+// A frame that saves goes on at once: reads give the value handed over, and
+// what became of the save is heard on this thread when collected.
+TEST_F(StorageTest, TheWriterThreadIsHeardOfWhenCollected) {
+  const fs::path blocked = folder_ / "data";
+  std::ofstream(blocked) << "file";
+  Reports reports;
+  const std::thread::id game = std::this_thread::get_id();
+  std::vector<std::thread::id> heardOn;
+  engine::Storage storage(
+      blocked,
+      [&](const engine::StorageProblem& p) {
+        heardOn.push_back(std::this_thread::get_id());
+        reports.problems.push_back(p);
+      },
+      Writing::onWriterThread);
+  int saved = 0;
+  storage.onSaved = [&] {
+    heardOn.push_back(std::this_thread::get_id());
+    ++saved;
+  };
+  engine::Record& record = storage.open("skhp");
+  EXPECT_FALSE(record.set("datarecord", "12.5")) << "nothing is known yet";
+  EXPECT_EQ(record.get("datarecord"), "12.5");
+  storage.flush();
+  ASSERT_EQ(reports.problems.size(), 1u);
+  EXPECT_EQ(reports.problems[0].kind, engine::StorageProblem::Kind::saveFailed);
+  EXPECT_EQ(reports.problems[0].reason, std::make_error_code(std::errc::not_a_directory).message());
+  EXPECT_TRUE(record.pending());
+  EXPECT_EQ(saved, 0);
+
+  // Tried again with the next save, the pending value with it.
+  fs::remove(blocked);
+  EXPECT_FALSE(record.set("other", "x"));
+  storage.flush();
+  EXPECT_FALSE(record.pending());
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(reports.problems.size(), 1u);
+  EXPECT_EQ(engine::Storage(blocked).open("skhp").get("datarecord"), "12.5");
+  EXPECT_EQ(heardOn, std::vector<std::thread::id>(2, game));
+
+  // The storage going away (the game quitting) writes what is still due.
+  {
+    engine::Storage quitting(blocked, {}, Writing::onWriterThread);
+    ASSERT_FALSE(quitting.open("skhp").set("datarecord", "77.13"));
+  }
+  EXPECT_EQ(engine::Storage(blocked).open("skhp").get("datarecord"), "77.13");
+}
+
+// Saves queued behind a slow one are written as one: the latest, which holds
+// every change before it, and never a lower best than one set meanwhile.
+TEST_F(StorageTest, SavesQueuedBehindASlowOneAreWrittenAsOne) {
+  engine::Storage storage(folder_, {}, Writing::onWriterThread);
+  int saved = 0;
+  storage.onSaved = [&] { ++saved; };
+  engine::Record& record = storage.open("skhp");
+  {
+    // Another copy holds the folder: the writer waits for it, as for a
+    // slow disk.
+    engine::DurableFile::Lock held;
+    ASSERT_FALSE(engine::DurableFile(recordFile()).lock(held, true));
+    for (int best : {10, 20, 900, 30, 40})
+      ASSERT_FALSE(record.set("datarecord", std::to_string(best), larger));
+    ASSERT_FALSE(record.set("other", "b"));
+    EXPECT_EQ(record.get("datarecord"), "900") << "the larger of the two, as on the disk";
+    storage.collect();
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(record.pending());
+  }
+  storage.flush();
+  EXPECT_LE(saved, 2) << "the one in hand, then the latest";
+  EXPECT_FALSE(record.pending());
+  EXPECT_EQ(readBack("datarecord"), "900");
+  EXPECT_EQ(readBack("other"), "b");
+
+  // Clearing has no merge: the latest wins.
+  ASSERT_FALSE(record.set("datarecord", "0"));
+  storage.flush();
+  EXPECT_EQ(readBack("datarecord"), "0");
 }
 
 }  // namespace

@@ -87,7 +87,11 @@ Harness::Harness(const std::string& name, int lv, bool keepStorage, double densi
   fs::create_directories(storageDir);
   for (std::string_view sound : SoundManager::kAssets) audio.setLength(std::string(sound), 1000);
   assets = std::make_unique<engine::AssetLoader>(data);
-  storage = std::make_unique<engine::Storage>(storageDir);
+  // Saved off the frame as the game does; each frame's gap waits for the
+  // saves before it, as a headless run does.
+  storage =
+      std::make_unique<engine::Storage>(storageDir, engine::StorageReporter{}, engine::Storage::kOffTheFrame);
+  loop.waitForSaves = true;
   platform.density = density;
   rt.platform = &platform;
   rt.audio = &audio;

@@ -220,9 +220,14 @@ TEST(Storage, AStaleCopyNeverLowersAnothersBestButClearingClears) {
   GameManager& gm = h.launch(100, 45);
   ASSERT_FALSE(engine::Storage(h.storageDir).open("skhp").set("datarecord", "418.22"));
   endAt(h, gm, 4.73);
+  h.frames(30);  // the save done off the frame, then the results
   EXPECT_EQ(engine::Storage(h.storageDir).open("skhp").get("datarecord"), "418.22");
   EXPECT_EQ(gm.bestRecord(), 418.22) << "the screen learns the better best";
+  const auto results = events(h, "results");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0]["record"].number, 418.22) << "and shows it";
   gm.localclear();
+  h.frame();
   EXPECT_EQ(engine::Storage(h.storageDir).open("skhp").get("datarecord"), "0");
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -56,17 +57,21 @@ pid_t startGame(const fs::path& script, const fs::path& trace, const fs::path& d
   return pid;
 }
 
-// The best distance the trace proves was stored: each gameOver's frame line
-// is written after its callbacks, so after localset has returned.
+// The best distance the trace proves was stored. The gameOver frame hands
+// the best to the writer thread; a headless run waits for that save before
+// the next frame, so the next frame's line, written after its callbacks, is
+// the proof.
 double bestInTrace(const fs::path& trace, double best) {
   std::ifstream in(trace);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  double handedOver = 0;  // in the line before
   size_t start = 0;
   for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    best = std::max(best, handedOver);
+    handedOver = 0;
     const JsonValue line = parseJson(std::string_view(text).substr(start, end - start));
     for (const JsonValue& e : line["events"].array)
-      if (e["type"].string == "gameOver" && line["px"].number > best)
-        best = std::floor(line["px"].number * 100 + 0.5) / 100;
+      if (e["type"].string == "gameOver") handedOver = std::floor(line["px"].number * 100 + 0.5) / 100;
   }
   return best;  // a cut last line is simply not proof of anything
 }
