@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "TraceReader.h"
+#include "engine/storage/Storage.h"
+#include "skyhop/screens/GameManager.h"
 
 namespace skyhop::test {
 namespace {
@@ -162,6 +165,33 @@ TEST_F(CommandLine, AFailedSaveIsReportedAndTheGameGoesOn) {
   }
   EXPECT_EQ(gameOver, 1);
   EXPECT_EQ(saveFailed, 1);
+}
+
+// The best is written off the frame that ends the flight; a run that stops
+// right after that frame still leaves it on the disk.
+TEST_F(CommandLine, ABestSetInTheLastFrameIsOnTheDiskAtExit) {
+  write("flight.txt", kOneFlight);
+  ASSERT_EQ(
+      runGame(folder, {"--frames", "1500", "--input", "flight.txt", "--data", "whole", "--trace", "t.jsonl"})
+          .exit,
+      0);
+  int64_t end = -1;
+  double best = 0;
+  std::ifstream trace(folder / "t.jsonl");
+  for (std::string line; std::getline(trace, line) && end < 0;) {
+    const JsonValue frame = parseJson(line);
+    for (const JsonValue& e : frame["events"].array) {
+      if (e["type"].string != "gameOver") continue;
+      end = static_cast<int64_t>(frame["f"].number);
+      best = std::floor(frame["px"].number * 100 + 0.5) / 100;
+    }
+  }
+  ASSERT_GE(end, 0) << "the flight never ended";
+  ASSERT_GT(best, 0);
+  const Outcome out =
+      runGame(folder, {"--frames", std::to_string(end + 1), "--input", "flight.txt", "--data", "cut"});
+  EXPECT_EQ(out.exit, 0) << out.errors;
+  EXPECT_EQ(GameManager::readDistance(engine::Storage(folder / "cut").open("skhp").get("datarecord")), best);
 }
 
 // The display tree of a frame of the launch cut-in reads as its timeline
