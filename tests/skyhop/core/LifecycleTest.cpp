@@ -213,6 +213,27 @@ TEST(Storage, TheBestDistanceIsFoundAtTheNextStart) {
   EXPECT_EQ(again.game().bestRecord(), 77.13);
 }
 
+// The frame that ends a flight does not wait for the disk: with the folder
+// held by another copy (as a slow disk would hold the write), the game plays
+// on to its results, and the best is written once the folder is free.
+TEST(Storage, TheGameGoesOnWhileTheBestIsWritten) {
+  Harness h("slowDisk");
+  h.loop.waitForSaves = false;  // as in a window
+  GameManager& gm = h.launch(100, 45);
+  const std::filesystem::path file = h.storage->fileFor("skhp");
+  {
+    engine::DurableFile::Lock held;
+    ASSERT_FALSE(engine::DurableFile(file).lock(held, true));
+    endAt(h, gm, 61.25);
+    h.frames(30);
+    ASSERT_EQ(events(h, "results").size(), 1u);
+    EXPECT_EQ(h.storage->open("skhp").get("datarecord"), "61.25") << "reads see the value handed over";
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+  h.storage->flush();
+  EXPECT_EQ(engine::Storage(h.storageDir).open("skhp").get("datarecord"), "61.25");
+}
+
 // Another copy of the game on the same data folder, as a second storage.
 TEST(Storage, AStaleCopyNeverLowersAnothersBestButClearingClears) {
   Harness h("staleCopy");
