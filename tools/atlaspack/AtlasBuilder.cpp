@@ -53,6 +53,16 @@ void blitExtruded(SDL_Surface* src, SDL_Surface* page, int x, int y, int pad) {
   }
 }
 
+// Big enough that smoothing at its middle reads white alone.
+constexpr int kWhiteSide = 4;
+
+Surface whiteBlock() {
+  Surface s(SDL_CreateRGBSurfaceWithFormat(0, kWhiteSide, kWhiteSide, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!s) throw engine::AssetError(std::string("cannot make a surface: ") + SDL_GetError());
+  SDL_memset(s->pixels, 0xff, s->h * s->pitch);
+  return s;
+}
+
 }  // namespace
 
 FolderStats AtlasBuilder::packed(const std::vector<Group>& groups, const fs::path& outDir) const {
@@ -68,11 +78,12 @@ FolderStats AtlasBuilder::packed(const std::vector<Group>& groups, const fs::pat
     if (entries.empty()) continue;
     Packing packing;
     try {
-      packing = SkylinePacker(maxSize_, padding).pack(sizes);
+      packing = SkylinePacker(maxSize_, padding, {kWhiteSide, kWhiteSide}).pack(sizes);
     } catch (const std::invalid_argument& err) {
       throw engine::AssetError(outDir.string() + ": " + err.what());
     }
     const int firstPage = static_cast<int>(map.pages.size());
+    const Surface white = whiteBlock();
     for (std::size_t p = 0; p < packing.pages.size(); ++p) {
       const Size size = packing.pages[p];
       Surface page(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGBA32));
@@ -81,6 +92,11 @@ FolderStats AtlasBuilder::packed(const std::vector<Group>& groups, const fs::pat
       for (std::size_t i = 0; i < entries.size(); ++i) {
         if (packing.places[i].page != static_cast<int>(p)) continue;
         blitExtruded(images[i].get(), page.get(), packing.places[i].x, packing.places[i].y, padding);
+      }
+      if (const Placement& w = packing.reserved[p]; w.page >= 0) {
+        blitExtruded(white.get(), page.get(), w.x, w.y, padding);
+        map.whites.push_back(
+            {"", static_cast<int>(map.pages.size()), w.x, w.y, kWhiteSide, kWhiteSide, 1, 0});
       }
       const std::string name = "page" + std::to_string(map.pages.size()) + ".png";
       if (IMG_SavePNG(page.get(), (outDir / name).string().c_str()) != 0)

@@ -37,7 +37,8 @@ class AtlasBuilder {
   // half-size copies when one of its pictures is drawn below half size, so
   // the pictures that are go together and the others' pages never need any.
   // Edges are extruded into the padding so smoothing does not pick up a
-  // neighbour.
+  // neighbour. Every page also holds a small white block, listed in the map,
+  // for the rectangles drawn between its pictures.
   FolderStats packed(const std::vector<Group>& groups, const std::filesystem::path& outDir) const;
 
   // Each entry becomes its own page, named after it (for the big pictures).

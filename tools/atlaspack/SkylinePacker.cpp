@@ -15,6 +15,14 @@ class Skyline {
  public:
   Skyline(int width, int height) : width_(width), height_(height) { segs_.push_back({0, 0, width}); }
 
+  // The same outline with no room past `size`.
+  Skyline within(Size size) const {
+    Skyline s = *this;
+    s.width_ = std::min(width_, size.w);
+    s.height_ = std::min(height_, size.h);
+    return s;
+  }
+
   // Bottom-left placement of a w x h cell; false if it does not fit.
   bool place(int w, int h, int& outX, int& outY) {
     int bestTop = std::numeric_limits<int>::max(), bestX = 0, bestY = 0;
@@ -121,20 +129,35 @@ Packing SkylinePacker::packInto(const std::vector<Size>& sizes, const std::vecto
   Packing out;
   out.places.resize(sizes.size());
   std::vector<Skyline> lines;
-  for (int index : order) {
-    const int cw = sizes[index].w + 2 * padding_, ch = sizes[index].h + 2 * padding_;
+  // Places a w x h picture with its padding on `page`; false if it has no room.
+  const auto place = [&](std::size_t page, Size s, Placement& at, Skyline& line) {
+    const int cw = s.w + 2 * padding_, ch = s.h + 2 * padding_;
     int x = 0, y = 0;
+    if (!line.place(cw, ch, x, y)) return false;
+    at = {static_cast<int>(page), x + padding_, y + padding_};
+    out.pages[page].w = std::max(out.pages[page].w, x + cw);
+    out.pages[page].h = std::max(out.pages[page].h, y + ch);
+    return true;
+  };
+  for (int index : order) {
     std::size_t page = 0;
-    while (page < lines.size() && !lines[page].place(cw, ch, x, y)) ++page;
+    while (page < lines.size() && !place(page, sizes[index], out.places[index], lines[page])) ++page;
     if (page == lines.size()) {
       lines.emplace_back(width, maxSize_);
       out.pages.push_back({0, 0});
-      lines.back().place(cw, ch, x, y);
+      out.reserved.push_back({-1, 0, 0});
+      place(page, sizes[index], out.places[index], lines.back());
     }
-    out.places[index] = {static_cast<int>(page), x + padding_, y + padding_};
-    out.pages[page].w = std::max(out.pages[page].w, x + cw);
-    out.pages[page].h = std::max(out.pages[page].h, y + ch);
   }
+  // Last, into what room is left, inside the page's size if it can: the
+  // pictures lie where they would without it.
+  if (reserve_.w > 0 && reserve_.h > 0)
+    for (std::size_t page = 0; page < lines.size(); ++page) {
+      Skyline inside = lines[page].within(out.pages[page]);
+      if (!place(page, reserve_, out.reserved[page], inside) &&
+          !place(page, reserve_, out.reserved[page], lines[page]))
+        out.reserved[page] = {-1, 0, 0};
+    }
   return out;
 }
 

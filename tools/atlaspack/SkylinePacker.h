@@ -18,16 +18,21 @@ struct Placement {
 struct Packing {
   std::vector<Placement> places;  // in the order of the input sizes
   std::vector<Size> pages;        // each trimmed to what it holds
+  // Each page's reserved cell; page -1 where none was asked for, or where the
+  // page's pictures left no room for it.
+  std::vector<Placement> reserved;
 };
 
 // Skyline bottom-left packing. Each rectangle gets `padding` free pixels on
 // every side inside its page. Tries page widths in steps of 128 up to
 // `maxSize` and keeps the smallest single page that holds everything; fills
 // several maxSize pages only when none does. Throws std::invalid_argument
-// for a rectangle that cannot fit on a page at all.
+// for a rectangle that cannot fit on a page at all. A `reserve` cell, when
+// given, is placed on every page after the rest, padded like them.
 class SkylinePacker {
  public:
-  SkylinePacker(int maxSize, int padding) : maxSize_(maxSize), padding_(padding) {}
+  SkylinePacker(int maxSize, int padding, Size reserve = {})
+      : maxSize_(maxSize), padding_(padding), reserve_(reserve) {}
 
   Packing pack(const std::vector<Size>& sizes) const;
 
@@ -36,6 +41,7 @@ class SkylinePacker {
 
   int maxSize_;
   int padding_;
+  Size reserve_;
 };
 
 }  // namespace atlaspack

@@ -43,6 +43,19 @@ class LineParser {
     return v;
   }
 
+  // <page> <x> <y> <w> <h> from words[at].
+  AtlasRegion rectangle(const std::vector<std::string>& words, std::size_t at, std::size_t pages) const {
+    AtlasRegion r;
+    r.page = integer(words[at], "page", 0);
+    if (r.page >= static_cast<int>(pages)) fail("page " + words[at] + " is not declared above");
+    r.x = integer(words[at + 1], "x", 0);
+    r.y = integer(words[at + 2], "y", 0);
+    r.w = integer(words[at + 3], "width", 1);
+    r.h = integer(words[at + 4], "height", 1);
+    r.line = line_;
+    return r;
+  }
+
   double within(const std::string& text, const char* field, double min, double max) const {
     double v = 0;
     if (!decimal::readWhole(text, v) || !(v >= min && v <= max))
@@ -72,18 +85,14 @@ AtlasMap AtlasMap::parse(std::istream& in, const std::string& source) {
       map.pages.push_back(words[1]);
     } else if (words[0] == "tex") {
       if (words.size() != 8) p.fail("expected 'tex <name> <page> <x> <y> <w> <h> <density>'");
-      AtlasRegion r;
+      AtlasRegion r = p.rectangle(words, 2, map.pages.size());
       r.name = words[1];
-      r.page = p.integer(words[2], "page", 0);
-      if (r.page >= static_cast<int>(map.pages.size())) p.fail("page " + words[2] + " is not declared above");
-      r.x = p.integer(words[3], "x", 0);
-      r.y = p.integer(words[4], "y", 0);
-      r.w = p.integer(words[5], "width", 1);
-      r.h = p.integer(words[6], "height", 1);
       r.density = p.within(words[7], "density", kMinDensity, kMaxDensity);
-      r.line = lineNo;
       if (!seen.insert(r.name).second) p.fail("texture " + quotedExcerpt(r.name) + " listed twice");
       map.regions.push_back(std::move(r));
+    } else if (words[0] == "white") {
+      if (words.size() != 6) p.fail("expected 'white <page> <x> <y> <w> <h>'");
+      map.whites.push_back(p.rectangle(words, 1, map.pages.size()));
     } else {
       p.fail("unknown entry " + quotedExcerpt(words[0]));
     }
@@ -98,12 +107,16 @@ AtlasMap AtlasMap::read(const std::filesystem::path& file, const std::string& so
 }
 
 void AtlasMap::write(std::ostream& out) const {
-  out << "# page <file> | tex <name> <page> <x> <y> <w> <h> <pixels per stage unit>\n";
+  out << "# page <file> | tex <name> <page> <x> <y> <w> <h> <pixels per stage unit> | white <page> <x> <y> "
+         "<w> "
+         "<h>\n";
   for (const auto& page : pages) out << "page " << page << '\n';
   for (const auto& r : regions) {
     out << "tex " << r.name << ' ' << r.page << ' ' << r.x << ' ' << r.y << ' ' << r.w << ' ' << r.h << ' '
         << decimal::shortest(r.density) << '\n';
   }
+  for (const auto& r : whites)
+    out << "white " << r.page << ' ' << r.x << ' ' << r.y << ' ' << r.w << ' ' << r.h << '\n';
 }
 
 }  // namespace engine

@@ -28,6 +28,7 @@ struct AtlasRegion {
 //   # comment
 //   page <file>                                  (pages numbered from 0 in order)
 //   tex <name> <page> <x> <y> <w> <h> <density>
+//   white <page> <x> <y> <w> <h>                 (an opaque white block of a page)
 //
 // Written by the atlas packer, read by the loader.
 struct AtlasMap {
@@ -38,6 +39,9 @@ struct AtlasMap {
 
   std::vector<std::string> pages;
   std::vector<AtlasRegion> regions;
+  // Rectangles drawn between a page's pictures sample its white block
+  // instead of a texture of their own; unnamed.
+  std::vector<AtlasRegion> whites;
 
   // `source` is how errors name the file.
   static AtlasMap parse(std::istream& in, const std::string& source);

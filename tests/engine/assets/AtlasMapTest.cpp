@@ -12,6 +12,7 @@ TEST(AtlasMap, WrittenMapReadsBackTheSame) {
   AtlasMap map;
   map.pages = {"page0.png", "page1.png"};
   map.regions = {{"logo.png", 0, 2, 2, 300, 120, 3.6, 0}, {"howto_high", 1, 0, 0, 2520, 1440, 1.8, 0}};
+  map.whites = {{"", 0, 2, 2, 4, 4, 1, 0}};
   std::stringstream text;
   map.write(text);
   const AtlasMap back = AtlasMap::parse(text, "x.map");
@@ -24,6 +25,10 @@ TEST(AtlasMap, WrittenMapReadsBackTheSame) {
     EXPECT_EQ(b.density, a.density);  // exact: written in shortest round-trip form
   }
   EXPECT_EQ(back.regions[1].line, 5);  // after the comment and two pages
+  ASSERT_EQ(back.whites.size(), 1u);
+  const auto& w = back.whites[0];
+  EXPECT_EQ(std::tie(w.page, w.x, w.y, w.w, w.h),
+            std::tie(map.whites[0].page, map.whites[0].x, map.whites[0].y, map.whites[0].w, map.whites[0].h));
 }
 
 struct BadLine {
@@ -58,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"tex a.png 0 0 0 3 4 1e300", "bad density"},
         BadLine{"tex a.png 0 0 0 3 4 inf", "bad density"}, BadLine{"tex a.png 0 0 0 3 4 nan", "bad density"},
         BadLine{"tex a.png 0 0 0 3 4 -2", "bad density"}, BadLine{"tex a.png 0 2147483648 0 3 4 2", "bad x"},
-        BadLine{"page", "expected"}, BadLine{"texture a.png", "unknown entry"}));
+        BadLine{"page", "expected"}, BadLine{"texture a.png", "unknown entry"},
+        BadLine{"white 0 2 2 4", "expected"}, BadLine{"white 1 2 2 4 4", "not declared"},
+        BadLine{"white 0 2 2 0 4", "bad width"}));
 
 TEST(AtlasMap, ALongWordIsQuotedShortAndEscaped) {
   std::stringstream text("page p.png\n" + std::string(100000, '\x1b') + " x\n");
