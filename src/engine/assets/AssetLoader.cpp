@@ -116,6 +116,7 @@ void AssetLoader::planAtlas(const std::string& folder, const std::string& rel, b
     if (reloading_ && !textures_.count(r.name)) continue;
     pages[r.page].regions.push_back({r, size->second.first, size->second.second});
   }
+  for (const auto& w : map.whites) pages[w.page].white = w;
   for (auto& p : pages)
     if (!reloading_ || !p.regions.empty()) pending_.push_back(std::move(p));
 }
@@ -169,12 +170,17 @@ void AssetLoader::loadPage(const PendingPage& pending) {
     add(fs::path(pending.file).filename().string(), {0, 0, pageW, pageH}, static_cast<float>(full.width),
         static_cast<float>(full.height));
   } else {
+    const auto outside = [&](const AtlasRegion& r, const std::string& what) {
+      return AssetError(pending.mapFile + ":" + std::to_string(r.line) + ": " + what + " lies outside " +
+                        pending.file + " (" + std::to_string(pageW) + "x" + std::to_string(pageH) + ")");
+    };
     for (const auto& [r, width, height] : pending.regions) {
-      if (!r.fitsIn(pageW, pageH))
-        throw AssetError(pending.mapFile + ":" + std::to_string(r.line) + ": texture '" + r.name +
-                         "' lies outside " + pending.file + " (" + std::to_string(pageW) + "x" +
-                         std::to_string(pageH) + ")");
+      if (!r.fitsIn(pageW, pageH)) throw outside(r, "texture '" + r.name + "'");
       add(r.name, {r.x, r.y, r.w, r.h}, width, height);
+    }
+    if (const auto& w = pending.white) {
+      if (!w->fitsIn(pageW, pageH)) throw outside(*w, "the white block");
+      page->white = SDL_Rect{w->x, w->y, w->w, w->h};
     }
   }
   if (logging_)

@@ -76,7 +76,8 @@ class AssetLoader {
     std::string file;                   // relative to root
     std::string mapFile;                // empty for a plain PNG
     std::vector<PlacedRegion> regions;  // empty: the whole image, named by file
-    std::string fullFile;               // a plain PNG's full-set file, which gives its stage size
+    std::optional<AtlasRegion> white;
+    std::string fullFile;  // a plain PNG's full-set file, which gives its stage size
     std::shared_ptr<TexturePage> page;
     std::size_t step = 0;  // the step() that loads it
   };

@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/assets/PagePixels.h"
@@ -27,6 +28,9 @@ class TexturePage {
 
   const std::string file;  // as logged and reported, relative to the loader's root
   const int id;
+  // An opaque white block, when the page has one: rectangles drawn between
+  // its pictures sample it and stay in the same draw call.
+  std::optional<SDL_Rect> white;
   int width() const { return width_; }
   int height() const { return height_; }
 

@@ -64,8 +64,7 @@ SDL_FRect GlyphCache::uv(const SDL_Rect& r) const {
 }
 
 SDL_FRect GlyphCache::whiteUv() const {
-  const float w = static_cast<float>(atlas_->w), h = static_cast<float>(atlas_->h);
-  return {1.25f / w, 1.25f / h, 0.5f / w, 0.5f / h};
+  return engine::whiteUv({0, 0, kWhiteSide, kWhiteSide}, atlas_->w, atlas_->h);
 }
 
 int GlyphCache::kerning(uint32_t previous, uint32_t cp) {

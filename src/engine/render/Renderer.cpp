@@ -56,6 +56,7 @@ void Renderer::handleEvent(const SDL_Event& e) {
 
 void Renderer::render(const Stage& stage) {
   stats_ = {};
+  white_ = {};
   textures_.dropGonePages();
   text_.beginFrame();
   SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
@@ -93,7 +94,8 @@ void Renderer::drawNode(const Node& n, const Matrix& parent, double parentAlpha)
       drawQuad(static_cast<const Quad&>(n), m, alpha);
       break;
     case Node::Kind::Text:
-      text_.draw(static_cast<const TextField&>(n), m, alpha, batch_, textures_);
+      if (const auto drawn = text_.draw(static_cast<const TextField&>(n), m, alpha, batch_, textures_))
+        drewFrom(*drawn);
       break;
     case Node::Kind::Container:
       break;
@@ -109,11 +111,16 @@ void Renderer::drawImage(const Image& image, const Matrix& m, double alpha) {
   const SDL_FRect local{0, 0, static_cast<float>(image.textureWidth()),
                         static_cast<float>(image.textureHeight())};
   batch_.add(src.texture, m, local, src.uv, vertexColor(image.color, alpha, mode_));
+  drewFrom(src);
 }
 
 void Renderer::drawQuad(const Quad& quad, const Matrix& m, double alpha) {
   const SDL_FRect local{0, 0, static_cast<float>(quad.w), static_cast<float>(quad.h)};
-  batch_.add(textures_.white(), m, local, SDL_FRect{0, 0, 1, 1}, vertexColor(quad.color, alpha, mode_));
+  const SDL_Color color = vertexColor(quad.color, alpha, mode_);
+  if (white_.texture && white_.texture == batch_.current())
+    batch_.add(white_.texture, m, local, white_.uv, color);
+  else
+    batch_.add(textures_.white(), m, local, SDL_FRect{0, 0, 1, 1}, color);
 }
 
 }  // namespace engine

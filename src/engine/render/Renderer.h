@@ -57,6 +57,14 @@ class Renderer {
   void drawImage(const Image& image, const Matrix& m, double alpha);
   void drawQuad(const Quad& quad, const Matrix& m, double alpha);
 
+  // The texture drawn from last, when it holds a white block: rectangles
+  // drawn next sample that and join its draw call.
+  struct White {
+    SDL_Texture* texture = nullptr;
+    SDL_FRect uv{};
+  };
+  void drewFrom(const TextureCache::Source& s) { white_ = s.white ? White{s.texture, *s.white} : White{}; }
+
   std::unique_ptr<SDL_Renderer, SdlRendererDeleter> sdl_;
   std::string driverName_;
   AlphaMode mode_;
@@ -64,6 +72,7 @@ class Renderer {
   TextureCache textures_;
   TextRenderer text_;
   QuadBatch batch_;
+  White white_;
 };
 
 }  // namespace engine

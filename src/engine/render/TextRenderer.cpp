@@ -94,12 +94,13 @@ void TextRenderer::place(const TextField& field, GlyphCache& cache, PlacedText& 
   }
 }
 
-void TextRenderer::draw(const TextField& field, const Matrix& world, double alpha, QuadBatch& batch,
-                        TextureCache& textures) {
-  if (field.text().empty() || field.fontSize <= 0) return;
+std::optional<TextureCache::Source> TextRenderer::draw(const TextField& field, const Matrix& world,
+                                                       double alpha, QuadBatch& batch,
+                                                       TextureCache& textures) {
+  if (field.text().empty() || field.fontSize <= 0) return std::nullopt;
   const double worldScale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
   const int px = std::min(kMaxPixelSize, static_cast<int>(std::lround(field.fontSize * worldScale)));
-  if (px < 1) return;
+  if (px < 1) return std::nullopt;
   GlyphCache& cache = cacheFor(fonts_.faceFor(field.font, field.bold), px);
   const PlacedKey key{field.textRevision(),
                       cache.serial(),
@@ -139,6 +140,7 @@ void TextRenderer::draw(const TextField& field, const Matrix& world, double alph
       batch.add(texture, m, r, cache.whiteUv(), color);
     }
   }
+  return TextureCache::Source{texture, {}, cache.whiteUv()};
 }
 
 }  // namespace engine

@@ -2,18 +2,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
 class QuadBatch;
 class TextField;
-class TextureCache;
 
 // Draws text fields from glyph caches rasterised at the on-screen pixel size,
 // so magnified text stays crisp. Caches not used for a while are dropped once
@@ -28,8 +29,10 @@ class TextRenderer {
   explicit TextRenderer(AlphaMode mode) : mode_(mode) {}
 
   void beginFrame();
-  void draw(const TextField& field, const Matrix& world, double alpha, QuadBatch& batch,
-            TextureCache& textures);
+  // The glyph atlas drawn from, with its white block; none when nothing was
+  // drawn.
+  std::optional<TextureCache::Source> draw(const TextField& field, const Matrix& world, double alpha,
+                                           QuadBatch& batch, TextureCache& textures);
   void dropTextures();
   size_t textureBytes() const;
 

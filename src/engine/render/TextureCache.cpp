@@ -125,7 +125,17 @@ TextureCache::Source TextureCache::lookup(const Texture& t, bool smoothing, doub
   Source s;
   s.texture = textureFor(page, level, smoothing);
   s.uv = {t.region.x / w, t.region.y / h, t.region.w / w, t.region.h / h};
+  // The half-size copies blend the block with its neighbours.
+  if (level == 0 && t.page->white) s.white = whiteUv(*t.page->white, l.w, l.h);
   return s;
+}
+
+SDL_FRect whiteUv(const SDL_Rect& block, int textureW, int textureH) {
+  // Half a texel at the block's middle: smoothing reads only its own texels.
+  const float w = static_cast<float>(textureW), h = static_cast<float>(textureH);
+  const float cx = static_cast<float>(block.x) + static_cast<float>(block.w) / 2;
+  const float cy = static_cast<float>(block.y) + static_cast<float>(block.h) / 2;
+  return {(cx - 0.25f) / w, (cy - 0.25f) / h, 0.5f / w, 0.5f / h};
 }
 
 size_t textureBytes(SDL_Texture* t) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,10 @@ class TexturePage;
 
 // Bytes an RGBA texture holds; 0 for none.
 size_t textureBytes(SDL_Texture* t);
+
+// Where a quad samples an opaque `block` (at least 2 texels a side) of a
+// texture of that size to draw its plain colour.
+SDL_FRect whiteUv(const SDL_Rect& block, int textureW, int textureH);
 
 // The SDL textures of one renderer: atlas pages uploaded on first use, their
 // half-size copies for zoomed-out smooth images, and a white pixel for
@@ -37,6 +42,8 @@ class TextureCache {
   struct Source {
     SDL_Texture* texture = nullptr;
     SDL_FRect uv{};
+    // Where the texture is opaque white, when it has such a block.
+    std::optional<SDL_FRect> white;
   };
 
   // The texture and normalised region that draw `t`; `pixelsPerTexel` is the

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -169,6 +170,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, RendererOpacity,
                                          OpacityCase{"transparentParent", 0, 1, true, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A rectangle drawn from a page's white block, or the glyph atlas's, has
+// the very colours of one drawn on its own.
+TEST_F(RendererTest, RectangleFromAWhiteBlockLooksTheSame) {
+  auto page =
+      demo::makePage(4, 32, 16, [](int x, int y) { return x < 4 && y < 4 ? 0xffffffffu : 0xff2040ffu; });
+  page->white = SDL_Rect{0, 0, 4, 4};
+  auto picture = make<Image>(demo::makeTexture(page, {4, 0, 28, 16}, "p"));
+  picture->setScale(2);  // the page itself, not its half-size copy
+  const auto before = {NodePtr{}, NodePtr(picture),
+                       NodePtr(make<TextField>(40, 20, "Hop", "Arial Black", 12, 0xffffff))};
+  std::vector<test::Rgb> seen;
+  for (const NodePtr& first : before) {
+    stage_->removeChildren();
+    if (first) stage_->addChild(first);
+    auto quad = make<Quad>(300, 200, 0x40c080);
+    quad->x = 100, quad->y = 100;
+    quad->setAlpha(0.6);
+    stage_->addChild(quad);
+    SDL_Surface* s = draw();
+    EXPECT_EQ(stats().geometryCalls, 1);  // the rectangle joined the first call
+    seen.push_back(pixelAt(s, 150, 120));
+  }
+  for (const test::Rgb& c : seen)
+    EXPECT_EQ(std::tie(c.r, c.g, c.b), std::tie(seen[0].r, seen[0].g, seen[0].b));
+}
+
 TEST_F(RendererTest, TintMultipliesThePicture) {
   auto page = solidPage(2, 0xff80ff40);
   auto img = make<Image>(demo::makeTexture(page, {0, 0, 32, 16}, "p"));
@@ -183,7 +210,9 @@ TEST_F(RendererTest, TintMultipliesThePicture) {
 
 struct BatchCase {
   const char* name;
-  const char* draws;  // a: page 1, b: page 2, A: another region of page 1, q: rectangle, s: page 1 sharp
+  // a: page 1, b: page 2, A: another region of page 1, q: rectangle, s: page 1
+  // sharp, w: a page with a white block, t: text
+  const char* draws;
   int calls;
 };
 void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
@@ -196,6 +225,9 @@ TEST_P(RendererBatching, OneCallPerRunOfOneTexture) {
   auto otherPage = solidPage(2, 0xff0000ff);
   auto other = demo::makeTexture(otherPage, {0, 0, 32, 16}, "b");
   auto region = demo::makeTexture(white_, {0, 0, 8, 8}, "A");
+  auto blockPage = solidPage(3, 0xffffffff);
+  blockPage->white = SDL_Rect{0, 0, 4, 4};
+  auto withBlock = demo::makeTexture(blockPage, {4, 0, 28, 16}, "w");
   // A background rectangle first, so a run of pictures is a texture change.
   stage_->addChild(make<Quad>(700, 400, 0x000000));
   int i = 0;
@@ -203,9 +235,12 @@ TEST_P(RendererBatching, OneCallPerRunOfOneTexture) {
     NodePtr n;
     if (*d == 'q') {
       n = make<Quad>(10, 10, 0x00ff00);
+    } else if (*d == 't') {
+      n = make<TextField>(40, 20, "Hop", "Arial Black", 12, 0xffffff);
     } else {
-      auto img = make<Image>(*d == 'b' ? other : *d == 'A' ? region : whiteTex_);
+      auto img = make<Image>(*d == 'b' ? other : *d == 'A' ? region : *d == 'w' ? withBlock : whiteTex_);
       img->smoothing = *d != 's';
+      if (*d == 'w') img->setScale(2);  // the page itself, not its half-size copy
       n = img;
     }
     n->x = (i % 20) * 30, n->y = (i / 20) * 30;
@@ -213,7 +248,10 @@ TEST_P(RendererBatching, OneCallPerRunOfOneTexture) {
   }
   draw();
   EXPECT_EQ(stats().geometryCalls, c.calls) << c.name;
-  EXPECT_EQ(stats().quads, i + 1) << c.name;  // and the background
+  // and the background; text draws a quad a letter
+  if (std::string(c.draws).find('t') == std::string::npos) {
+    EXPECT_EQ(stats().quads, i + 1) << c.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,7 +259,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BatchCase{"manyOfOnePage", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 2},
                     BatchCase{"regionsOfOnePage", "aAaAaA", 2}, BatchCase{"pagesAlternate", "abab", 5},
                     BatchCase{"rectanglesBatchToo", "qqqq", 1}, BatchCase{"rectangleBetween", "aqa", 4},
-                    BatchCase{"sharpIsAnotherTexture", "aas", 3}),
+                    BatchCase{"sharpIsAnotherTexture", "aas", 3},
+                    BatchCase{"rectangleBetweenPicturesOfAPageWithWhite", "wqwq", 2},
+                    BatchCase{"rectangleAfterText", "tqt", 2},
+                    BatchCase{"rectangleAfterAnotherPage", "wbq", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, LostDeviceUploadsEverythingAgain) {
