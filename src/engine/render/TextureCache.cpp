@@ -119,14 +119,16 @@ SDL_Texture* TextureCache::textureFor(Page& page, int level, bool smoothing) {
 TextureCache::Source TextureCache::lookup(const Texture& t, bool smoothing, double pixelsPerTexel) {
   Page& page = pageFor(t.page);
   const int level = smoothing ? levelFor(page, pixelsPerTexel) : 0;
-  const Level& l = page.levels[static_cast<size_t>(level)];
+  // Copied: textureFor() may add a level, and move them all.
+  const int levelW = page.levels[static_cast<size_t>(level)].w,
+            levelH = page.levels[static_cast<size_t>(level)].h;
   const float shrink = static_cast<float>(1 << level);
-  const float w = static_cast<float>(l.w) * shrink, h = static_cast<float>(l.h) * shrink;
+  const float w = static_cast<float>(levelW) * shrink, h = static_cast<float>(levelH) * shrink;
   Source s;
   s.texture = textureFor(page, level, smoothing);
   s.uv = {t.region.x / w, t.region.y / h, t.region.w / w, t.region.h / h};
   // The half-size copies blend the block with its neighbours.
-  if (level == 0 && t.page->white) s.white = whiteUv(*t.page->white, l.w, l.h);
+  if (level == 0 && t.page->white) s.white = whiteUv(*t.page->white, levelW, levelH);
   return s;
 }
 
