@@ -82,8 +82,8 @@ BenchGame::~BenchGame() {
   fs::remove_all(storageDir, ignored);
 }
 
-void BenchGame::frame() {
-  loop.runVirtualFrame(next, {}, host.layerRunning());
+void BenchGame::frame(const std::vector<engine::InputEvent>& input) {
+  loop.runVirtualFrame(next, input, host.layerRunning());
   ++next;
 }
 
@@ -92,8 +92,7 @@ void BenchGame::touch(bool down, double x, double y) {
   e.kind = down ? engine::InputEvent::Kind::Down : engine::InputEvent::Kind::Up;
   e.x = x;
   e.y = y;
-  loop.runVirtualFrame(next, {e}, host.layerRunning());
-  ++next;
+  frame({e});
 }
 
 bool BenchGame::hasGame() {

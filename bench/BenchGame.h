@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameHarness.h"
 #include "engine/app/FrameLoop.h"
@@ -62,7 +63,7 @@ class BenchGame {
 
   // Runs frames until the title screen's first frame has run.
   void boot();
-  void frame();
+  void frame(const std::vector<engine::InputEvent>& input = {});
   // A frame with a touch at stage point (x, y), beginning or ending.
   void touch(bool down, double x, double y);
   // Launches a flight from whatever screen is up, as the gauge would; with

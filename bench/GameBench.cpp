@@ -1,27 +1,37 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "AllocationOrigins.h"
 #include "BenchGame.h"
 #include "GeometryCapture.h"
 #include "engine/core/Stage.h"
 #include "engine/render/AllocationCounter.h"
 #include "skyhop/screens/GameManager.h"
+#include "skyhop/screens/TitleScreen.h"
 #include "skyhop/screens/parts/CharacterController.h"
 #include "skyhop/screens/parts/animations/Anim_Special_Dova.h"
 #include "skyhop/screens/parts/animations/Anim_Special_Halde.h"
 #include "skyhop/screens/parts/animations/CutinAnimation.h"
+#include "skyhop/screens/parts/background/Back_Effects.h"
 #include "skyhop/screens/parts/characters/Character_Quenna.h"
 #include "skyhop/screens/parts/characters/Character_Vessa.h"
 #include "skyhop/screens/parts/characters/PairCharacter.h"
+#include "skyhop/utils/ScreenShaker.h"
 
 namespace skyhop::bench {
 namespace {
@@ -299,6 +309,228 @@ void BM_SpecialFrameAllocations(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_SpecialFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// --- every frame of seeded rounds -------------------------------------------------
+
+// What a frame of play is doing, read off the tree after the frame: the
+// cut-ins playing, by kind, and the other things that come and go.
+enum class Kind {
+  Crash,
+  Block,
+  Aerial,
+  Special,
+  Combo,
+  Launch,
+  Effect,
+  Shake,
+  Prompt,
+  GameOver,
+  Results,
+  Reset,
+  Title,
+  Any
+};
+constexpr int kKinds = static_cast<int>(Kind::Any) + 1;
+constexpr const char* kKindNames[kKinds] = {"crash",   "block",  "aerial", "special", "combo",
+                                            "launch",  "effect", "shake",  "prompt",  "gameover",
+                                            "results", "reset",  "title",  "any"};
+
+struct FrameState {
+  int cutins[kKinds] = {};  // playing cut-ins of each cut-in kind
+  bool effect = false, shake = false, prompt = false;
+  bool title = false, results = false;
+  bool ticking = false, launched = false, built = false;
+  const GameManager* game = nullptr;
+};
+
+// The cut-in kind of a class, from the naming of the cut-ins.
+int cutinKind(const CutinAnimation& c) {
+  const char* name = typeid(c).name();
+  for (auto [part, kind] : {std::pair{"Anim_Crash", Kind::Crash}, std::pair{"Block", Kind::Block},
+                            std::pair{"Anim_Aerial", Kind::Aerial}, std::pair{"Anim_Special", Kind::Special},
+                            std::pair{"Anim_Combo", Kind::Combo}, std::pair{"Anim_Launch", Kind::Launch}})
+    if (std::strstr(name, part)) return static_cast<int>(kind);
+  throw std::logic_error(std::string("a cut-in of no known kind: ") + name);
+}
+
+void observeTree(const engine::Node& n, FrameState& s) {
+  if (const auto* c = dynamic_cast<const CutinAnimation*>(&n)) {
+    if (c->playing()) ++s.cutins[cutinKind(*c)];
+  } else if (const auto* fx = dynamic_cast<const Back_Effects*>(&n)) {
+    s.effect = fx->numChildren() > 0;
+  } else if (const auto* shaker = dynamic_cast<const ScreenShaker*>(&n)) {
+    s.shake = shaker->shaking();
+  } else if (const auto* t = dynamic_cast<const TitleScreen*>(&n)) {
+    if (t->visible) (t->first ? s.title : s.results) = true;
+  }
+  for (const auto& c : n.children()) observeTree(*c, s);
+}
+
+FrameState observe(BenchGame& g) {
+  FrameState s;
+  observeTree(g.host.stage(), s);
+  if (!g.hasGame()) return s;
+  GameManager& gm = g.game();
+  s.game = &gm;
+  s.ticking = gm.ticking();
+  s.launched = gm.launched();
+  s.built = gm.worldBuilt();
+  s.prompt = s.built && gm.getSpecialStatus() == -1;
+  return s;
+}
+
+// The kinds a frame counts for: a cut-in or state on view before or after
+// it (so its starting and its ending frame both count), and the changes.
+std::array<bool, kKinds> kindsOf(const FrameState& a, const FrameState& b) {
+  std::array<bool, kKinds> k{};
+  for (int i = 0; i <= static_cast<int>(Kind::Launch); ++i) k[i] = a.cutins[i] > 0 || b.cutins[i] > 0;
+  k[static_cast<int>(Kind::Effect)] = a.effect || b.effect;
+  k[static_cast<int>(Kind::Shake)] = a.shake || b.shake;
+  k[static_cast<int>(Kind::Prompt)] = a.prompt || b.prompt;
+  k[static_cast<int>(Kind::GameOver)] = a.game == b.game && a.ticking && !b.ticking && b.launched;
+  k[static_cast<int>(Kind::Results)] = a.results || b.results;
+  k[static_cast<int>(Kind::Reset)] = a.game != b.game;
+  k[static_cast<int>(Kind::Title)] = a.title || b.title;
+  k[static_cast<int>(Kind::Any)] = true;
+  return k;
+}
+
+// A player with a seeded finger: play on the title, a gauge held for a
+// random while, random taps in flight (aerials, prompt answers), and play
+// on the results a little after they show.
+class SeededPlayer {
+ public:
+  explicit SeededPlayer(uint64_t seed) : rng_(seed) {}
+
+  std::vector<engine::InputEvent> input(const FrameState& s) {
+    std::vector<engine::InputEvent> in;
+    if (up_) {
+      in.push_back(touch(engine::InputEvent::Kind::Up, *up_));
+      up_.reset();
+      return in;
+    }
+    if (s.title || s.results) {
+      gauge_ = 0;
+      if (++onTitle_ < (s.results ? 40 : 5)) return in;
+      onTitle_ = 0;
+      press(in, kPlay);
+      if (s.results) ++rounds;
+      return in;
+    }
+    onTitle_ = 0;
+    if (s.built && !s.launched) {
+      // The gauge: hold, let go, then wait out the launch's cut-in.
+      if (gauge_ == 0) {
+        held_ = std::uniform_int_distribution<int>(3, 40)(rng_);
+        at_ = {std::uniform_real_distribution<double>(200, 680)(rng_),
+               std::uniform_real_distribution<double>(150, 390)(rng_)};
+        in.push_back(touch(engine::InputEvent::Kind::Down, at_));
+      } else if (gauge_ == held_) {
+        in.push_back(touch(engine::InputEvent::Kind::Up, at_));
+      }
+      ++gauge_;
+      return in;
+    }
+    gauge_ = 0;
+    if (s.ticking && std::bernoulli_distribution(0.06)(rng_)) {
+      const engine::Point p{std::uniform_real_distribution<double>(200, 680)(rng_),
+                            std::uniform_real_distribution<double>(150, 390)(rng_)};
+      in.push_back(touch(engine::InputEvent::Kind::Down, p));
+      in.push_back(touch(engine::InputEvent::Kind::Up, p));
+    }
+    return in;
+  }
+
+  int rounds = 0;  // results left with play
+
+ private:
+  static constexpr engine::Point kPlay{350, 372};
+
+  static engine::InputEvent touch(engine::InputEvent::Kind kind, engine::Point p) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.x = p.x;
+    e.y = p.y;
+    return e;
+  }
+  void press(std::vector<engine::InputEvent>& in, engine::Point p) {
+    in.push_back(touch(engine::InputEvent::Kind::Down, p));
+    up_ = p;
+  }
+
+  std::mt19937_64 rng_;
+  std::optional<engine::Point> up_;
+  engine::Point at_{};
+  int gauge_ = 0, held_ = 0, onTitle_ = 0;
+};
+
+// Every frame from the first title frame of a fresh start through seeded
+// rounds (launch, flight, game over, results, play again), each drawn: the
+// most heap allocations of the game's own in one frame (update and render
+// together), per kind of frame, and the frame where that happened. The
+// driver's own allocations are counted apart. SKYHOP_BENCH_ALLOC_LOG=1 names
+// every frame that allocates; SKYHOP_BENCH_ALLOC_STACKS=FRAME prints the call
+// stack of each allocation from that frame on.
+void BM_EveryFrameAllocations(benchmark::State& state) {
+  const int rounds = static_cast<int>(state.range(0));
+  const bool log = std::getenv("SKYHOP_BENCH_ALLOC_LOG") != nullptr;
+  const char* stacks = std::getenv("SKYHOP_BENCH_ALLOC_STACKS");
+  const int64_t stackFrame = stacks ? std::strtoll(stacks, nullptr, 10) : -1;
+  for (auto _ : state) {
+    worldSlot().reset();  // a fresh start, on the first-start title
+    World& w = world();
+    SeededPlayer player(static_cast<uint64_t>(state.range(1)));
+    long most[kKinds] = {}, driverMost = 0;
+    int64_t at[kKinds] = {}, frames[kKinds] = {};
+    FrameState before = observe(w.game);
+    while (player.rounds < rounds) {
+      if (w.game.next > 200000) throw std::runtime_error("the rounds never ended");
+      const std::vector<engine::InputEvent> in = player.input(before);
+      const int64_t n = w.game.next;
+      countOrigins(true);
+      if (stackFrame >= 0 && n >= stackFrame) {
+        std::fprintf(stderr, "=== frame %lld\n", static_cast<long long>(n));
+        printOwnStacks(true);
+      }
+      const AllocationOrigins o0 = origins();
+      w.game.frame(in);
+      const AllocationOrigins o1 = origins();
+      w.game.render(w.screen.renderer());
+      const AllocationOrigins o2 = origins();
+      printOwnStacks(false);
+      countOrigins(false);
+      w.screen.finish();
+      const FrameState after = observe(w.game);
+      const std::array<bool, kKinds> kinds = kindsOf(before, after);
+      const long own = o2.own - o0.own;
+      driverMost = std::max(driverMost, o2.driver - o0.driver);
+      for (int k = 0; k < kKinds; ++k) {
+        if (!kinds[k]) continue;
+        ++frames[k];
+        if (own > most[k]) most[k] = own, at[k] = n;
+      }
+      if (log && own > 0) {
+        std::string named;
+        for (int k = 0; k + 1 < kKinds; ++k)
+          if (kinds[k]) named += std::string(" ") + kKindNames[k];
+        std::fprintf(stderr, "frame %lld: update %ld render %ld driver %ld:%s\n", static_cast<long long>(n),
+                     o1.own - o0.own, o2.own - o1.own, o2.driver - o0.driver, named.c_str());
+      }
+      before = after;
+    }
+    for (int k = 0; k < kKinds; ++k) {
+      if (frames[k] == 0) {
+        state.SkipWithError((std::string("no frame of kind ") + kKindNames[k] + " was reached").c_str());
+        return;
+      }
+      state.counters[std::string(kKindNames[k]) + "_max"] = static_cast<double>(most[k]);
+      state.counters[std::string(kKindNames[k]) + "_at"] = static_cast<double>(at[k]);
+    }
+    state.counters["driver_max"] = static_cast<double>(driverMost);
+    state.counters["frames"] = static_cast<double>(frames[static_cast<int>(Kind::Any)]);
+  }
+}
+BENCHMARK(BM_EveryFrameAllocations)->Args({5, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --- reset, start-up, headless speed ----------------------------------------------
 
