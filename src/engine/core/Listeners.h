@@ -110,6 +110,10 @@ class ListenerList final : public ListenerListBase {
     });
   }
 
+  // Room for `n` registrations, so that registering that many later
+  // allocates nothing.
+  void reserve(size_t n) { slots_.reserve(n); }
+
   bool empty() const { return slots_.empty(); }
   size_t size() const { return slots_.size(); }
   uint64_t idAt(size_t i) const { return slots_[i].id; }

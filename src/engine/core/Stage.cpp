@@ -1,5 +1,7 @@
 #include "engine/core/Stage.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Point TouchEvent::location(const Node* space) const {
@@ -14,6 +16,11 @@ Stage::Stage(Size size) : size_(size), viewport_{0, 0, size.width, size.height} 
   touchList_.reserve(32);
   bubble_.reserve(32);
   releasePool_.reserve(64);
+  touches_.reserve(8);
+}
+
+std::vector<Stage::ActiveTouch>::const_iterator Stage::findTouch(int id) const {
+  return std::find_if(touches_.begin(), touches_.end(), [id](const ActiveTouch& t) { return t.id == id; });
 }
 
 Stage::~Stage() = default;
@@ -59,15 +66,20 @@ void Stage::touch(int id, TouchPhase phase, Point p) {
   if (phase == TouchPhase::Began) {
     Node* hit = hitTest(p);
     target = hit ? hit->shared_from_this() : shared_from_this();
-    touches_[id] = {target};
+    const auto held = findTouch(id);
+    if (held == touches_.end()) {
+      touches_.push_back({id, target});
+    } else {
+      touches_[static_cast<size_t>(held - touches_.begin())].target = target;
+    }
   } else {
-    auto it = touches_.find(id);
+    const auto it = findTouch(id);
     if (it == touches_.end()) {
       // A touch we never saw begin: let the stage hear it, marked as such.
       target = shared_from_this();
       beganHere = false;
     } else {
-      target = it->second.target.lock();
+      target = it->target.lock();
       if (phase == TouchPhase::Ended) touches_.erase(it);
       if (!target) return;
     }

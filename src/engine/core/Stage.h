@@ -1,6 +1,5 @@
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -34,7 +33,7 @@ class Stage : public Node {
   // Touch input in stage coordinates. The begin phase picks the target;
   // later phases of the same touch id go to that target.
   void touch(int id, TouchPhase phase, Point stagePoint);
-  bool touchDown(int id) const { return touches_.count(id) != 0; }
+  bool touchDown(int id) const { return findTouch(id) != touches_.end(); }
 
   // The whole stage is hit when nothing else is.
   Node* hitTest(Point local) override;
@@ -59,15 +58,19 @@ class Stage : public Node {
     uint64_t id;
   };
   struct ActiveTouch {
+    int id;
     std::weak_ptr<Node> target;
   };
+  // A few fingers at most: a list that keeps its room beats a hash map that
+  // allocates a node per touch.
+  std::vector<ActiveTouch>::const_iterator findTouch(int id) const;
 
   Size size_;
   Rect viewport_;
   std::vector<FrameEntry> frameList_;
   std::vector<TouchEntry> touchList_;
   std::vector<NodePtr> bubble_;
-  std::unordered_map<int, ActiveTouch> touches_;
+  std::vector<ActiveTouch> touches_;
   friend class Node;
   std::vector<NodePtr> releasePool_;
   // Scratch that keeps its room from frame to frame: the pool being

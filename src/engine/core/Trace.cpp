@@ -11,7 +11,7 @@ bool Trace::open(const std::string& path) {
 
 bool Trace::close() { return file_.close(); }
 
-void Trace::event(std::string_view type, const std::function<void(JsonObject&)>& fill) {
+void Trace::event(std::string_view type, EventFill fill) {
   if (!enabled_) return;
   if (!firstEvent_) events_ += ',';
   firstEvent_ = false;

@@ -5,12 +5,32 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/core/OutputFile.h"
 
 namespace engine {
+
+// The fields of one event, borrowed for the length of the call: nothing is
+// copied, so adding an event costs nothing while the trace is off.
+class EventFill {
+ public:
+  EventFill() = default;
+  template <typename F>
+  requires(!std::is_same_v<std::remove_cvref_t<F>, EventFill> && std::is_invocable_v<F&, JsonObject&>)
+      EventFill(F&& fill)
+      : fill_(const_cast<void*>(static_cast<const void*>(&fill))),
+        call_([](void* f, JsonObject& o) { (*static_cast<std::remove_reference_t<F>*>(f))(o); }) {}
+
+  explicit operator bool() const { return call_ != nullptr; }
+  void operator()(JsonObject& o) const { call_(fill_, o); }
+
+ private:
+  void* fill_ = nullptr;
+  void (*call_)(void*, JsonObject&) = nullptr;
+};
 
 // The headless trace: one JSON line per display frame. The game adds events
 // as they happen and fills the frame's own fields; the app writes the line
@@ -36,7 +56,7 @@ class Trace {
   void clearLines() { lines_.clear(); }
 
   // Adds an event of `type`; `fill` adds its other fields.
-  void event(std::string_view type, const std::function<void(JsonObject&)>& fill = {});
+  void event(std::string_view type, EventFill fill = {});
 
   // The game supplies the frame's own fields.
   void setFrameFields(std::function<void(JsonObject&)> fn) { frameFields_ = std::move(fn); }

@@ -102,6 +102,8 @@ void GameManager::buildWorld() {
   interfaceManager = engine::make<InterfaceManager>(*this, *spriteManager);
   interfaceManager->updateAll(0, 0, 0, 0, bestrecord, hitenabled, 0);
   characters = engine::make<CharacterController>(*this, *spriteManager);
+  // The whole pool fits at once: filled at the launch, in play after.
+  characterArray.reserve(characters->obstacles.size());
   // The ground line under the flier's fixed screen position.
   characters->x = 250;
   characters->y = 400;

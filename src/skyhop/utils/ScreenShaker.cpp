@@ -7,7 +7,9 @@
 
 namespace skyhop {
 
-ScreenShaker::ScreenShaker(engine::Node& shakeMC) : shakeMC(shakeMC) {}
+ScreenShaker::ScreenShaker(engine::Node& shakeMC) : shakeMC(shakeMC) {
+  reserveFrameListeners(1);  // shakes start in play
+}
 
 void ScreenShaker::shakeIt(std::int32_t strength) {
   amount = strength;

@@ -13,10 +13,20 @@ SpriteManager::SpriteManager(std::function<void()> assetsLoadedFunction)
   loadAll();
 }
 
-std::string SpriteManager::lookupName(std::string_view key) {
+namespace {
+
+void writeLookupName(std::string_view key, std::string& out) {
+  out = key;
   // The large how-to sheet is the one picture stored without the suffix.
-  if (key == "howto_high") return std::string(key);
-  return std::string(key) + ".png";
+  if (key != "howto_high") out += ".png";
+}
+
+}  // namespace
+
+std::string SpriteManager::lookupName(std::string_view key) {
+  std::string name;
+  writeLookupName(key, name);
+  return name;
 }
 
 void SpriteManager::loadAll() {
@@ -40,11 +50,15 @@ void SpriteManager::progress(double fraction) {
   assetsLoadedFunction();
 }
 
+std::shared_ptr<const engine::Texture> SpriteManager::fetchTexture(std::string_view key) const {
+  writeLookupName(key, name_);
+  auto texture = assets.texture(name_);
+  if (!texture) throw engine::AssetError("assets: no texture " + name_);
+  return texture;
+}
+
 std::shared_ptr<engine::Image> SpriteManager::fetchImage(std::string_view key) const {
-  const std::string name = lookupName(key);
-  auto texture = assets.texture(name);
-  if (!texture) throw engine::AssetError("assets: no texture " + name);
-  auto image = engine::make<engine::Image>(std::move(texture));
+  auto image = engine::make<engine::Image>(fetchTexture(key));
   image->smoothing = true;
   return image;
 }

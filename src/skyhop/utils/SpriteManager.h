@@ -10,6 +10,7 @@
 namespace engine {
 class AssetLoader;
 class Image;
+struct Texture;
 }  // namespace engine
 
 namespace skyhop {
@@ -59,6 +60,10 @@ class SpriteManager {
   // A new image over the shared texture of `key`. Throws engine::AssetError
   // for a key the loaded set does not hold.
   std::shared_ptr<engine::Image> fetchImage(std::string_view key) const;
+  // The shared texture of `key` alone, for an image that changes its
+  // picture; allocates nothing once the name buffer has grown. Throws as
+  // fetchImage does.
+  std::shared_ptr<const engine::Texture> fetchTexture(std::string_view key) const;
 
   // The name a key is looked up under in the loader.
   static std::string lookupName(std::string_view key);
@@ -75,6 +80,8 @@ class SpriteManager {
   std::function<void()> assetsLoadedFunction;
   engine::AssetLoader& assets;
   bool loaded_ = false;
+  // The lookup name of the last texture asked for, kept to reuse its room.
+  mutable std::string name_;
 };
 
 }  // namespace skyhop

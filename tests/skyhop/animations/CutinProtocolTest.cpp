@@ -158,7 +158,7 @@ TEST_F(Protocol, TablesAreCheckedWhenBuilt) {
                std::logic_error);
 }
 
-TEST_F(Protocol, NothingIsFetchedBeforeTheStartAndPivotsComeFromTheTexture) {
+TEST_F(Protocol, NothingShowsBeforeTheStartAndPivotsComeFromTheTexture) {
   auto lirra = w.add<Anim_Crash_Lirra>(w.gm());
   auto quenna = w.add<Anim_Crash_Quenna>(*w.sprites, *w.sounds);
   auto grondel = w.add<Anim_Crash_Grondel>(*w.sprites, *w.sounds);
@@ -234,7 +234,7 @@ TEST_F(Protocol, CallbackRunsBeforeTheTakeDownWithTheElementsStillThere) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST_F(Protocol, ASecondStartBuildsAFreshSetOverTheLastPose) {
+TEST_F(Protocol, ASecondStartPutsTheSetBackInItsFirstPose) {
   auto fail = w.add<Anim_LirraBlockFail>(*w.sprites, *w.sounds);
   w.startInFrame([&] { fail->startAnimation({}); });
   w.frames(8);
@@ -243,10 +243,11 @@ TEST_F(Protocol, ASecondStartBuildsAFreshSetOverTheLastPose) {
   engine::Node* oldBallon = fail->element("ballon");
   EXPECT_NEAR(oldBallon->x, -91.66668, 1e-9);
 
+  oldBallon->scaleY = 3;  // as though some play had left it so
   w.startInFrame([&] { fail->startAnimation({}); });
   EXPECT_EQ(fail->numChildren(), 5);
-  EXPECT_NE(fail->element("ballon"), oldBallon);
   EXPECT_EQ(fail->element("ballon")->x, -125);
+  EXPECT_EQ(fail->element("ballon")->scaleY, 1);
   EXPECT_FALSE(fail->element("ballon")->visible);
   EXPECT_TRUE(fail->element("lirra1")->visible);
   EXPECT_EQ(fail->element("lirra1")->x, -325);

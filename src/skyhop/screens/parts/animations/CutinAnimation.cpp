@@ -138,12 +138,15 @@ CutinAnimation::CutinAnimation(const CutinScript& script, Services services)
   for (const ElementEntry& e : script_.elements) keys_.push_back(e.key);
   elements_.reserve(script_.elements.size());
   ATS_ = onAddedToStage([this] { ATS(); });
+  reserveFrameListeners(1);  // the step of a play
 }
 
 CutinAnimation::~CutinAnimation() = default;
 
 void CutinAnimation::ATS() {
   if (script_.hidesOnStage) visible = false;
+  // Built with the world, so that no play's start has to.
+  if (built_.empty()) buildElements();
 }
 
 void CutinAnimation::setKey(std::string_view element, std::string_view key) {
@@ -165,33 +168,69 @@ void CutinAnimation::startAnimation(Callback callback) {
   ef_ = addFrameListener([this] { ef(); });
 }
 
+void CutinAnimation::buildElements() {
+  built_.reserve(script_.elements.size());
+  for (size_t i = 0; i < script_.elements.size(); ++i) {
+    const ElementEntry& entry = script_.elements[i];
+    Built b{nullptr, spriteManager->fetchImage(keys_[i]), keys_[i]};
+    b.node = b.image;
+    if (entry.holder) {
+      b.node = engine::make<engine::Node>();
+      b.node->addChild(b.image);
+    }
+    b.node->name = entry.name;
+    built_.push_back(std::move(b));
+  }
+}
+
+namespace {
+
+// The display values of a node as made.
+void asMade(engine::Node& n) {
+  n.x = n.y = 0;
+  n.pivotX = n.pivotY = 0;
+  n.scaleX = n.scaleY = 1;
+  n.rotation = n.skewX = n.skewY = 0;
+  n.visible = n.touchable = true;
+  n.setAlpha(1);
+}
+
+}  // namespace
+
 void CutinAnimation::setupAnimation() {
   // A stop-only play leaves its last pose on view until the next start.
   removeElements();
+  if (built_.empty()) buildElements();
   for (size_t i = 0; i < script_.elements.size(); ++i) {
     const ElementEntry& entry = script_.elements[i];
-    std::shared_ptr<engine::Image> img = spriteManager->fetchImage(keys_[i]);
-    img->pivotX = img->textureWidth() / 2;
-    img->pivotY = entry.pivot == Pivot::Feet ? img->textureHeight() : img->textureHeight() / 2;
-    engine::NodePtr el = img;
-    if (entry.holder) {
-      el = engine::make<engine::Node>();
-      img->x = entry.imageX;
-      img->y = entry.imageY;
-      el->addChild(img);
+    Built& b = built_[i];
+    engine::Image& img = *b.image;
+    if (b.key != keys_[i]) {
+      img.setTexture(spriteManager->fetchTexture(keys_[i]));
+      b.key = keys_[i];
     }
-    el->name = entry.name;
-    el->x = entry.x;
-    el->y = entry.y;
-    el->scaleX = entry.scaleX;
-    el->scaleY = entry.scaleY;
-    el->rotation = entry.rotation * kRad;
-    el->skewX = entry.skewX * kRad;
-    el->skewY = entry.skewY * kRad;
-    el->setAlpha(entry.alpha);
-    el->visible = !entry.hidden;
-    addChild(el);
-    elements_.push_back(std::move(el));
+    asMade(img);
+    img.color = 0xffffff;
+    img.smoothing = true;
+    img.pivotX = img.textureWidth() / 2;
+    img.pivotY = entry.pivot == Pivot::Feet ? img.textureHeight() : img.textureHeight() / 2;
+    engine::Node& el = *b.node;
+    if (entry.holder) {
+      asMade(el);
+      img.x = entry.imageX;
+      img.y = entry.imageY;
+    }
+    el.x = entry.x;
+    el.y = entry.y;
+    el.scaleX = entry.scaleX;
+    el.scaleY = entry.scaleY;
+    el.rotation = entry.rotation * kRad;
+    el.skewX = entry.skewX * kRad;
+    el.skewY = entry.skewY * kRad;
+    el.setAlpha(entry.alpha);
+    el.visible = !entry.hidden;
+    addChild(b.node);
+    elements_.push_back(b.node);
   }
 }
 
@@ -300,10 +339,8 @@ void CutinAnimation::endAnimation() {
 }
 
 void CutinAnimation::removeElements() {
-  for (const engine::NodePtr& el : elements_) {
-    removeChild(el);
-    el->dispose();
-  }
+  // Kept, with their textures, for the next play.
+  for (const engine::NodePtr& el : elements_) removeChild(el);
   elements_.clear();
 }
 
@@ -325,6 +362,8 @@ void CutinAnimation::dispose() {
   stop();
   elements_.clear();
   finishedCallback = nullptr;
+  for (const Built& b : built_) b.node->dispose();
+  built_.clear();
   Node::dispose();
 }
 

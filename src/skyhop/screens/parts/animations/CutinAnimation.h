@@ -20,8 +20,9 @@ class ScreenShaker;
 class SoundManager;
 class SpriteManager;
 
-// The shared cut-in: plays a CutinScript on its own frame counter. At every
-// start it fetches a fresh set of elements; every frame it advances the
+// The shared cut-in: plays a CutinScript on its own frame counter. Its
+// elements are built once, when it first joins the stage, and every start
+// puts them back as the script lays them out; every frame it advances the
 // counter and runs the rows whose guard holds; at the last frame it ends as
 // the script says. Only the special and combo cut-ins touch the flight, in
 // their hooks; for the others their owners do.
@@ -92,6 +93,7 @@ class CutinAnimation : public engine::Node {
 
  private:
   void ATS();  // added to the stage: hides itself if the script says so
+  void buildElements();
   void setupAnimation();
   void ef();  // the per-frame step of a play
   void apply(const cutin::Rule& rule);
@@ -100,9 +102,18 @@ class CutinAnimation : public engine::Node {
   void stop();
   void removeElements();
 
+  // One element as built: the node the rows move (the holder where there is
+  // one), its image and the key its texture came from.
+  struct Built {
+    engine::NodePtr node;
+    std::shared_ptr<engine::Image> image;
+    std::string_view key;
+  };
+
   const cutin::CutinScript& script_;
   std::vector<std::string_view> keys_;
-  std::vector<engine::NodePtr> elements_;
+  std::vector<Built> built_;
+  std::vector<engine::NodePtr> elements_;  // those of this play, on view
   engine::Connection ATS_, ef_;
 };
 

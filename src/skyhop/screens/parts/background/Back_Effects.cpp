@@ -50,19 +50,28 @@ void fitToStage(engine::Node& fx) {
 Back_Effects::Back_Effects(SpriteManager& spriteManager)
     : backfx_Crash(centredHolder(spriteManager.fetchImage("back_launch"))),
       backfx_Tjinees(centredHolder(spriteManager.fetchImage("back_tjinees"))),
-      backfx_Combo(centredHolder(spriteManager.fetchImage("back_diagonal"))) {}
+      backfx_Combo(centredHolder(spriteManager.fetchImage("back_diagonal"))),
+      backfx_White(engine::make<engine::Quad>(kStageWidth, kStageHeight, 0xffffff)) {
+  // Effects come and go in play: the room for them is made here.
+  reserveChildren(1);
+  for (engine::Node* fx : {backfx_Crash.get(), backfx_Tjinees.get(), backfx_Combo.get(),
+                           static_cast<engine::Node*>(backfx_White.get())})
+    fx->reserveFrameListeners(1);
+}
 
-template <typename Step>
 void Back_Effects::play(const engine::NodePtr& fx, Step step) {
   addChild(fx);
-  engine::Node* node = fx.get();
-  effect_ = node->addFrameListener([this, node, step] {
-    ++count;
-    if (step(*node)) {
-      effect_.disconnect();
-      removeChild(node);
-    }
-  });
+  onView_ = fx.get();
+  step_ = step;
+  effect_ = onView_->addFrameListener([this] { stepOnView(); });
+}
+
+void Back_Effects::stepOnView() {
+  ++count;
+  if ((this->*step_)(*onView_)) {
+    effect_.disconnect();
+    removeChild(onView_);
+  }
 }
 
 void Back_Effects::bareBack() {
@@ -81,10 +90,12 @@ void Back_Effects::showLaunchFX(double force) {
   backfx_Crash->setScale(kLaunchZoom * (onStage ? onStage->contentScaleFactor() : 1));
   backfx_Crash->y = kLaunchY;
   placeLaunch(*backfx_Crash);
-  play(backfx_Crash, [this](engine::Node& fx) {
-    placeLaunch(fx);
-    return count > kLaunchFrames;
-  });
+  play(backfx_Crash, &Back_Effects::launchStep);
+}
+
+bool Back_Effects::launchStep(engine::Node& fx) {
+  placeLaunch(fx);
+  return count > kLaunchFrames;
 }
 
 void Back_Effects::placeLaunch(engine::Node& fx) {
@@ -94,25 +105,31 @@ void Back_Effects::placeLaunch(engine::Node& fx) {
 
 void Back_Effects::showWhite() {
   bareBack();
-  backfx_White = engine::make<engine::Quad>(kStageWidth, kStageHeight, 0xffffff);
   if (!engine::fewerFlashesAsked()) {
-    play(backfx_White, [this](engine::Node&) { return count >= kWhiteFrames; });
+    backfx_White->setAlpha(1);
+    play(backfx_White, &Back_Effects::whiteStep);
     return;
   }
   backfx_White->setAlpha(kSoftWhite);
-  play(backfx_White, [this](engine::Node& fx) {
-    fx.setAlpha(kSoftWhite * (kWhiteFrames - count) / kWhiteFrames);
-    return count >= kWhiteFrames;
-  });
+  play(backfx_White, &Back_Effects::softWhiteStep);
+}
+
+bool Back_Effects::whiteStep(engine::Node&) { return count >= kWhiteFrames; }
+
+bool Back_Effects::softWhiteStep(engine::Node& fx) {
+  fx.setAlpha(kSoftWhite * (kWhiteFrames - count) / kWhiteFrames);
+  return count >= kWhiteFrames;
 }
 
 void Back_Effects::showTjineesFX() {
   bareBack();
   fitToStage(*backfx_Tjinees);
-  play(backfx_Tjinees, [this](engine::Node& fx) {
-    if (count >= kTjineesFadeFrom) fx.setAlpha(fx.alpha() - kTjineesFade);
-    return count >= kTjineesFrames;
-  });
+  play(backfx_Tjinees, &Back_Effects::tjineesStep);
+}
+
+bool Back_Effects::tjineesStep(engine::Node& fx) {
+  if (count >= kTjineesFadeFrom) fx.setAlpha(fx.alpha() - kTjineesFade);
+  return count >= kTjineesFrames;
 }
 
 void Back_Effects::showQuennaFX() { showGrowing(backfx_Crash, kQuennaFrames); }
@@ -122,12 +139,15 @@ void Back_Effects::showComboFX() { showGrowing(backfx_Combo, kComboFrames); }
 void Back_Effects::showGrowing(const engine::NodePtr& fx, std::int32_t lastCount) {
   bareBack();
   fitToStage(*fx);
-  play(fx, [this, lastCount](engine::Node& n) {
-    n.setAlpha(n.alpha() - kGrowFade);
-    n.scaleX += kGrowth;
-    n.scaleY += kGrowth;
-    return count >= lastCount;
-  });
+  lastCount_ = lastCount;
+  play(fx, &Back_Effects::growingStep);
+}
+
+bool Back_Effects::growingStep(engine::Node& n) {
+  n.setAlpha(n.alpha() - kGrowFade);
+  n.scaleX += kGrowth;
+  n.scaleY += kGrowth;
+  return count >= lastCount_;
 }
 
 void Back_Effects::dispose() {
@@ -135,7 +155,7 @@ void Back_Effects::dispose() {
   // The holders not on view are not children, so they go here.
   for (engine::Node* fx : {backfx_Crash.get(), backfx_Tjinees.get(), backfx_Combo.get(),
                            static_cast<engine::Node*>(backfx_White.get())})
-    if (fx) fx->dispose();
+    fx->dispose();
 }
 
 }  // namespace skyhop
