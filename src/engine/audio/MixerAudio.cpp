@@ -144,6 +144,7 @@ void MixerAudio::addChannels() {
   std::lock_guard lock(finishedMutex_);
   finished_.reserve(channels_.size() + 1);
   draining_.reserve(channels_.size() + 1);
+  due_.reserve(channels_.size() + 1);
 }
 
 bool MixerAudio::startOn(int channel, const std::string& name, const MixerSound& sound, int repeats,

@@ -110,9 +110,9 @@ class ListenerList final : public ListenerListBase {
     });
   }
 
-  // Room for `n` registrations, so that registering that many later
-  // allocates nothing.
-  void reserve(size_t n) { slots_.reserve(n); }
+  // Room for `n` registrations more than there is room for now, so that
+  // making them later allocates nothing.
+  void makeRoom(size_t n) { slots_.reserve(slots_.capacity() + n); }
 
   bool empty() const { return slots_.empty(); }
   size_t size() const { return slots_.size(); }

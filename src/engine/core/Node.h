@@ -61,8 +61,9 @@ class Node : public std::enable_shared_from_this<Node> {
   int childIndex(const Node* child) const;
   bool contains(const Node* n) const;  // n is this or a descendant
 
-  // Room for `n` children, for an object whose children come and go in play.
-  void reserveChildren(size_t n) { children_.reserve(n); }
+  // For an object whose children come and go in play: room for `n` more
+  // than there is room for now, made when it is built.
+  void makeRoomForChildren(size_t n) { children_.reserve(children_.capacity() + n); }
   void addChild(const NodePtr& child);
   void addChildAt(const NodePtr& child, int index);
   void removeChild(const NodePtr& child) { removeChild(child.get()); }
@@ -94,15 +95,15 @@ class Node : public std::enable_shared_from_this<Node> {
   // registration lasts as long as the Connection it returns.
   Connection addFrameListener(FrameFn fn) { return frameListeners_.add(std::move(fn)); }
   void removeFrameListeners() { frameListeners_.clear(); }
-  // For an object that registers and ends its callbacks while in play: the
-  // room is made now, when it is built, instead of at its first registration.
-  void reserveFrameListeners(size_t n) { frameListeners_.reserve(n); }
+  // For an object that registers and ends its callbacks in play: room for
+  // `n` more registrations, made when it is built instead of at the first.
+  void makeRoomForFrameListeners(size_t n) { frameListeners_.makeRoom(n); }
   bool hasFrameListeners() const { return !frameListeners_.empty(); }
 
   // Touch listeners hear touches whose target is this object or a descendant.
   Connection addTouchListener(TouchFn fn) { return touchListeners_.add(std::move(fn)); }
   void removeTouchListeners() { touchListeners_.clear(); }
-  void reserveTouchListeners(size_t n) { touchListeners_.reserve(n); }
+  void makeRoomForTouchListeners(size_t n) { touchListeners_.makeRoom(n); }
   bool hasTouchListeners() const { return !touchListeners_.empty(); }
 
   // Hears every touch on the stage while this object is on it: the

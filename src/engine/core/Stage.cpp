@@ -15,8 +15,11 @@ Stage::Stage(Size size) : size_(size), viewport_{0, 0, size.width, size.height} 
   frameList_.reserve(256);
   touchList_.reserve(32);
   bubble_.reserve(32);
-  releasePool_.reserve(64);
+  releasePool_.reserve(256);
+  draining_.reserve(256);  // the two trade places at every emptying
   touches_.reserve(8);
+  // Stage-wide touch listeners come and go with the gauges and prompts.
+  makeRoomForTouchListeners(32);
 }
 
 std::vector<Stage::ActiveTouch>::const_iterator Stage::findTouch(int id) const {

@@ -182,6 +182,11 @@ TitleScreen::TitleScreen(GameManager& gm) : gm(gm) {
   tamboaTextLink = {tamboaText, &TitleScreen::tamboaTouched};
   howtoLink = {howto, &TitleScreen::howtoTouched};
   sheetLink = {howtoSheet, &TitleScreen::howtoIMGTouched};
+  // Links are listened to when the screen shows, after a flight: their room
+  // is made with the screen.
+  for (Link* link :
+       {&orbinLink, &clearLink, &playLink, &tamboaLogoLink, &tamboaTextLink, &howtoLink, &sheetLink})
+    link->node->makeRoomForTouchListeners(1);
 
   // Names for finding the parts from outside (tests, debugging).
   playButton->name = "play";
@@ -251,8 +256,10 @@ void TitleScreen::hide() {
 
 void TitleScreen::listen(Link& link) {
   if (link.listener.connected()) return;
-  link.listener = link.node->addTouchListener(
-      [this, handler = link.handler](engine::TouchEvent& e) { (this->*handler)(e); });
+  // The link lives as long as this screen; holding it keeps the callback
+  // small enough to need no heap.
+  link.listener =
+      link.node->addTouchListener([this, &link](engine::TouchEvent& e) { (this->*link.handler)(e); });
 }
 
 void TitleScreen::unlisten(Link& link) { link.listener.disconnect(); }

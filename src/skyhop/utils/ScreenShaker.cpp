@@ -8,7 +8,7 @@
 namespace skyhop {
 
 ScreenShaker::ScreenShaker(engine::Node& shakeMC) : shakeMC(shakeMC) {
-  reserveFrameListeners(1);  // shakes start in play
+  makeRoomForFrameListeners(1);  // shakes start in play
 }
 
 void ScreenShaker::shakeIt(std::int32_t strength) {

@@ -21,9 +21,16 @@ engine::Audio& SoundManager::op(std::string_view name) {
   return *rt.audio;
 }
 
+SoundManager::SoundManager() {
+  // Sounds start in play: the longest name and the fade's step fit already.
+  name_.reserve(64);
+  makeRoomForFrameListeners(1);
+}
+
 engine::Playback SoundManager::start(std::string_view sound, int repeats, double volume,
                                      std::function<void()> onComplete) {
-  return engine::Runtime::current().audio->play(std::string(sound), repeats, volume, std::move(onComplete));
+  name_ = sound;
+  return engine::Runtime::current().audio->play(name_, repeats, volume, std::move(onComplete));
 }
 
 void SoundManager::startUp() {

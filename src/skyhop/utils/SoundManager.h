@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/audio/Audio.h"
@@ -36,7 +37,7 @@ class SoundManager : public engine::Node {
   // still heard under them; the mix's limiter catches the rest.
   static constexpr double kEffectsVolume = 0.4;
 
-  SoundManager() = default;
+  SoundManager();
   ~SoundManager() override;
 
   void startUp();
@@ -109,6 +110,8 @@ class SoundManager : public engine::Node {
   double scmst = 0;  // the music volume
   engine::Connection fade_;
   std::unique_ptr<engine::Timer> delayTimer1;
+  // The name of the sound being started, kept to reuse its room.
+  std::string name_;
 };
 
 }  // namespace skyhop

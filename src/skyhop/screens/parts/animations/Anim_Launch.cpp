@@ -92,7 +92,7 @@ Anim_Launch::Anim_Launch(SpriteManager& spriteManager, SoundManager& soundManage
     : CutinAnimation(table(), Services::of(spriteManager, soundManager, backFX)),
       launchEnd_(std::move(finishedCallback)) {
   ATS_ = onAddedToStage([this] { ATS(); });
-  reserveFrameListeners(2);  // the arrow's bob beside the play's step
+  makeRoomForFrameListeners(1);  // the arrow's bob, beside the play's step
 }
 
 Anim_Launch::~Anim_Launch() = default;

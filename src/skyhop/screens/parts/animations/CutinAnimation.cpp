@@ -138,7 +138,7 @@ CutinAnimation::CutinAnimation(const CutinScript& script, Services services)
   for (const ElementEntry& e : script_.elements) keys_.push_back(e.key);
   elements_.reserve(script_.elements.size());
   ATS_ = onAddedToStage([this] { ATS(); });
-  reserveFrameListeners(1);  // the step of a play
+  makeRoomForFrameListeners(1);  // the step of a play
 }
 
 CutinAnimation::~CutinAnimation() = default;
@@ -170,6 +170,7 @@ void CutinAnimation::startAnimation(Callback callback) {
 
 void CutinAnimation::buildElements() {
   built_.reserve(script_.elements.size());
+  makeRoomForChildren(script_.elements.size());
   for (size_t i = 0; i < script_.elements.size(); ++i) {
     const ElementEntry& entry = script_.elements[i];
     Built b{nullptr, spriteManager->fetchImage(keys_[i]), keys_[i]};

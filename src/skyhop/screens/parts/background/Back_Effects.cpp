@@ -53,10 +53,10 @@ Back_Effects::Back_Effects(SpriteManager& spriteManager)
       backfx_Combo(centredHolder(spriteManager.fetchImage("back_diagonal"))),
       backfx_White(engine::make<engine::Quad>(kStageWidth, kStageHeight, 0xffffff)) {
   // Effects come and go in play: the room for them is made here.
-  reserveChildren(1);
+  makeRoomForChildren(1);
   for (engine::Node* fx : {backfx_Crash.get(), backfx_Tjinees.get(), backfx_Combo.get(),
                            static_cast<engine::Node*>(backfx_White.get())})
-    fx->reserveFrameListeners(1);
+    fx->makeRoomForFrameListeners(1);
 }
 
 void Back_Effects::play(const engine::NodePtr& fx, Step step) {

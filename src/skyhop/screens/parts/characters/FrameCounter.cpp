@@ -4,6 +4,11 @@
 
 namespace skyhop {
 
+FrameCounter::FrameCounter(engine::Node& owner) : owner_(owner) {
+  // Counts start in play; their registration takes room made now.
+  owner_.makeRoomForFrameListeners(1);
+}
+
 FrameCounter::~FrameCounter() { stop(); }
 
 void FrameCounter::start(std::function<void(int)> step) {

@@ -15,7 +15,7 @@ namespace skyhop {
 // of the counter is frame n of a cut-in started in the same call.
 class FrameCounter {
  public:
-  explicit FrameCounter(engine::Node& owner) : owner_(owner) {}
+  explicit FrameCounter(engine::Node& owner);
   ~FrameCounter();
   FrameCounter(const FrameCounter&) = delete;
   FrameCounter& operator=(const FrameCounter&) = delete;
