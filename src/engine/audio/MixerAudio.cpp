@@ -45,9 +45,7 @@ MixerAudio::MixerAudio(std::filesystem::path soundsDir) : dir_(std::move(soundsD
   openDevice();
   instance = this;
   channels_.grow(Mix_AllocateChannels(initialChannels));
-  // The audio thread must not allocate: room for every channel and the music.
-  finished_.reserve(initialChannels + 1);
-  draining_.reserve(initialChannels + 1);
+  makeRoomForCompletions();
   Mix_ChannelFinished(&MixerAudio::channelFinished);
   Mix_HookMusicFinished(&MixerAudio::musicFinished);
   limiter_ = std::make_unique<Limiter>(kMixRate);
@@ -141,10 +139,17 @@ void MixerAudio::applyVolumes() {
 
 void MixerAudio::addChannels() {
   channels_.grow(Mix_AllocateChannels(std::max(channels_.size() * 2, initialChannels)));
+  makeRoomForCompletions();
+}
+
+void MixerAudio::makeRoomForCompletions() {
+  // The audio thread must not allocate, nor a frame: room for one report
+  // of every channel and of the music.
+  const auto n = static_cast<size_t>(channels_.size()) + 1;
   std::lock_guard lock(finishedMutex_);
-  finished_.reserve(channels_.size() + 1);
-  draining_.reserve(channels_.size() + 1);
-  due_.reserve(channels_.size() + 1);
+  finished_.reserve(n);
+  draining_.reserve(n);
+  due_.reserve(n);
 }
 
 bool MixerAudio::startOn(int channel, const std::string& name, const MixerSound& sound, int repeats,

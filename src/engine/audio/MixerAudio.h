@@ -56,6 +56,7 @@ class MixerAudio : public ChannelAudio<MixerSound> {
   void applyVolume(int channel, double volume);
   void applyVolumes();
   void addChannels() override;
+  void makeRoomForCompletions();
   bool startOn(int channel, const std::string& name, const MixerSound& sound, int repeats,
                double volume) override;
 

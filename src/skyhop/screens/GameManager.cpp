@@ -58,6 +58,7 @@ GameManager::GameManager(std::shared_ptr<SoundManager> soundManager, SpriteManag
   titleScreen = engine::make<TitleScreen>(*this);
   adManager = std::make_unique<AdManager>(lv);
   ATS_ = onAddedToStage([this] { ATS(); });
+  makeRoomForFrameListeners(1);  // the flight step, from the launch on
 }
 
 GameManager::~GameManager() = default;

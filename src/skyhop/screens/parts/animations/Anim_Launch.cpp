@@ -93,6 +93,7 @@ Anim_Launch::Anim_Launch(SpriteManager& spriteManager, SoundManager& soundManage
       launchEnd_(std::move(finishedCallback)) {
   ATS_ = onAddedToStage([this] { ATS(); });
   makeRoomForFrameListeners(1);  // the arrow's bob, beside the play's step
+  makeRoomForChildren(4);        // the waiting scene, beside the play's elements
 }
 
 Anim_Launch::~Anim_Launch() = default;

@@ -17,14 +17,16 @@ constexpr double kBandLow = 2.735043, kBandHigh = 10.25641;
 constexpr double kBandStageHeight = 400 / 1.3;
 }  // namespace
 
-Character_Morv::Character_Morv(GameManager& gm) : gm(gm) {}
-
-void Character_Morv::launch() {
-  morv_fubar = engine::make<engine::Node>();
+Character_Morv::Character_Morv(GameManager& gm) : gm(gm), fubar_(engine::make<engine::Node>()) {
   auto image = gm.spriteManager->fetchImage("morv_fubar");
   image->pivotX = image->textureWidth() / 2;
   image->pivotY = image->textureHeight() / 2;
-  morv_fubar->addChild(image);
+  fubar_->addChild(image);
+  makeRoomForChildren(1);
+}
+
+void Character_Morv::launch() {
+  morv_fubar = fubar_;
   // Shown from the first flight step, which places it: in the frame of the
   // launch itself it would stand unzoomed, half under the ground line.
   morv_fubar->visible = false;

@@ -20,11 +20,12 @@ class Character_Morv : public engine::Node {
   // Its height in line-up units for a flight height and zoom scale.
   static double layerY(double py, double scale);
 
-  std::shared_ptr<engine::Node> morv_fubar;
-  bool hidden = false;  // a cut-in draws its own picture of the flier
+  std::shared_ptr<engine::Node> morv_fubar;  // on view from the launch on
+  bool hidden = false;                       // a cut-in draws its own picture of the flier
 
  private:
   GameManager& gm;
+  std::shared_ptr<engine::Node> fubar_;  // built with the world, shown at the launch
 };
 
 }  // namespace skyhop

@@ -29,6 +29,7 @@ SpecialWarning::SpecialWarning(GameManager& gm)
       specialText(centred(*gm.spriteManager, "special_text", 350, 200)),
       pressText(centred(*gm.spriteManager, "special_press", 475, 250)),
       failcross(centred(*gm.spriteManager, "special_cross", 350, 200)) {
+  makeRoomForFrameListeners(1);  // the prompt's step, when it opens in play
   pressText->setScale(0.5);
   addChild(specialText);
   addChild(pressText);
