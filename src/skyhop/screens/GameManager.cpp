@@ -59,6 +59,12 @@ GameManager::GameManager(std::shared_ptr<SoundManager> soundManager, SpriteManag
   adManager = std::make_unique<AdManager>(lv);
   ATS_ = onAddedToStage([this] { ATS(); });
   makeRoomForFrameListeners(1);  // the flight step, from the launch on
+  // The results show a second after the game over.
+  timer = std::make_unique<engine::Timer>(engine::Runtime::current().timers, 1000, 1);
+  timer->onTimer([this] {
+    timer->stop();
+    showTitle();
+  });
 }
 
 GameManager::~GameManager() = default;
@@ -150,11 +156,8 @@ void GameManager::gameOver(bool hideMorv, bool stopMusic) {
   if (px > bestrecord) bestrecord = roundTwo(px);
   localset();
   if (hideMorv) characters->hideMorv();
-  timer = std::make_unique<engine::Timer>(rt.timers, 1000, 1);
-  timer->onTimer([this] {
-    timer->stop();
-    showTitle();
-  });
+  // Started afresh, as though new, should the flight end twice.
+  timer->reset();
   timer->start();
 }
 
