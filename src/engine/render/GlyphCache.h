@@ -3,17 +3,17 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <unordered_map>
 
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TexturePixels.h"
 
 namespace engine {
 
-class TextureCache;
-
-// The glyphs of one font at one pixel size, rasterised once into a white
-// atlas and tinted by vertex colour. The atlas grows by doubling its height.
+// The glyphs of one font at one pixel size, rasterised once into the shared
+// white glyph atlas and tinted by vertex colour.
 class GlyphCache : public GlyphMetrics {
  public:
   struct Glyph {
@@ -22,8 +22,8 @@ class GlyphCache : public GlyphMetrics {
     SDL_Rect rect{};     // in the atlas; empty for blank glyphs
   };
 
-  // Takes ownership of `font`.
-  GlyphCache(TTF_Font* font, int px, AlphaMode mode);
+  // Takes ownership of `font`; `atlas` outlives the cache.
+  GlyphCache(TTF_Font* font, int px, AlphaMode mode, GlyphAtlas& atlas);
   ~GlyphCache() override;
   GlyphCache(const GlyphCache&) = delete;
   GlyphCache& operator=(const GlyphCache&) = delete;
@@ -40,31 +40,17 @@ class GlyphCache : public GlyphMetrics {
   int lineHeight() const { return lineHeight_; }
   int underlineOffset() const { return underlineOffset_; }  // below the baseline
   int underlineThickness() const { return underlineThickness_; }
-  SDL_FRect whiteUv() const;
-  SDL_FRect uv(const SDL_Rect& r) const;
-
-  // True when the next texture() call replaces the SDL texture, so draws
-  // still queued with the old one must be flushed first.
-  bool textureStale() const { return texture_ == nullptr || stale_; }
-  SDL_Texture* texture(TextureCache& textures);
-  void dropTexture();
-  SDL_Texture* currentTexture() const { return texture_; }
 
  private:
   void rasterise(uint32_t cp, Glyph& g);
-  bool place(int w, int h, SDL_Rect& out);
-  void grow();
 
   TTF_Font* font_;
   int px_;
   uint64_t serial_;
   AlphaMode mode_;
+  GlyphAtlas& atlas_;
+  uint64_t generation_;  // the atlas's, when glyphs_ was filled
   int ascent_, baseline_, lineHeight_, underlineOffset_, underlineThickness_;
-  SurfacePtr atlas_;
-  SDL_Texture* texture_ = nullptr;
-  bool stale_ = false;
-  SDL_Rect dirty_{};
-  int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
   std::unordered_map<uint32_t, Glyph> glyphs_;
 };
 

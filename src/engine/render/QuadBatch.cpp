@@ -149,6 +149,9 @@ void QuadBatch::flush() {
   runs_.clear();
   vertices_.clear();
   runStart_ = 0;
+  // A texture may be destroyed once flushed, and a new one made at its
+  // address: the next quad looks its texture up afresh.
+  texture_ = nullptr;
 }
 
 }  // namespace engine

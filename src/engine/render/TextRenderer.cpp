@@ -18,15 +18,9 @@ void TextRenderer::beginFrame() {
   }
 }
 
-void TextRenderer::dropTextures() {
-  for (Entry& e : caches_) e.cache->dropTexture();
-}
+void TextRenderer::dropTextures() { atlas_.dropTexture(); }
 
-size_t TextRenderer::textureBytes() const {
-  size_t sum = 0;
-  for (const Entry& e : caches_) sum += engine::textureBytes(e.cache->currentTexture());
-  return sum;
-}
+size_t TextRenderer::textureBytes() const { return engine::textureBytes(atlas_.currentTexture()); }
 
 GlyphCache& TextRenderer::cacheFor(int face, int px) {
   for (Entry& e : caches_)
@@ -34,7 +28,8 @@ GlyphCache& TextRenderer::cacheFor(int face, int px) {
       e.lastUsed = frame_;
       return *e.cache;
     }
-  caches_.push_back({face, px, frame_, std::make_unique<GlyphCache>(fonts_.open(face, px), px, mode_)});
+  caches_.push_back(
+      {face, px, frame_, std::make_unique<GlyphCache>(fonts_.open(face, px), px, mode_, atlas_)});
   return *caches_.back().cache;
 }
 
@@ -62,8 +57,12 @@ TextRenderer::PlacedText& TextRenderer::placedFor(const TextField& field, GlyphC
   PlacedText& p = placed_[slot];
   p.lastUsed = frame_;
   if (!(p.key == key)) {
-    p.key = key;
     place(field, cache, p);
+    // Glyphs placed before the atlas started again lie elsewhere now. (A
+    // field with more ink than a whole atlas holds is not placed whole.)
+    if (atlas_.generation() != key.atlas) place(field, cache, p);
+    p.key = key;
+    p.key.atlas = atlas_.generation();
   }
   return p;
 }
@@ -104,6 +103,7 @@ std::optional<TextureCache::Source> TextRenderer::draw(const TextField& field, c
   GlyphCache& cache = cacheFor(fonts_.faceFor(field.font, field.bold), px);
   const PlacedKey key{field.textRevision(),
                       cache.serial(),
+                      atlas_.generation(),
                       field.fontSize,
                       field.boxWidth,
                       field.boxHeight,
@@ -111,8 +111,8 @@ std::optional<TextureCache::Source> TextRenderer::draw(const TextField& field, c
                       static_cast<int>(field.vAlign),
                       field.underline};
   const PlacedText& placed = placedFor(field, cache, key);
-  if (cache.textureStale()) batch.flush();
-  SDL_Texture* texture = cache.texture(textures);
+  if (atlas_.textureStale()) batch.flush();
+  SDL_Texture* texture = atlas_.texture(textures);
 
   const double k = px / field.fontSize;
   Matrix m = world * Matrix{1 / k, 0, 0, 1 / k, 0, 0};
@@ -132,15 +132,15 @@ std::optional<TextureCache::Source> TextRenderer::draw(const TextField& field, c
       const PlacedText::Glyph& g = placed.glyphs[static_cast<size_t>(i)];
       const SDL_FRect r{x0 + static_cast<float>(g.dx), baseline + static_cast<float>(g.dy),
                         static_cast<float>(g.rect.w), static_cast<float>(g.rect.h)};
-      batch.add(texture, m, r, cache.uv(g.rect), color);
+      batch.add(texture, m, r, atlas_.uv(g.rect), color);
     }
     if (field.underline && line.width > 0) {
       const SDL_FRect r{x0, baseline + static_cast<float>(cache.underlineOffset()),
                         static_cast<float>(line.width), static_cast<float>(cache.underlineThickness())};
-      batch.add(texture, m, r, cache.whiteUv(), color);
+      batch.add(texture, m, r, atlas_.whiteUv(), color);
     }
   }
-  return TextureCache::Source{texture, {}, cache.whiteUv()};
+  return TextureCache::Source{texture, {}, atlas_.whiteUv()};
 }
 
 }  // namespace engine

@@ -17,8 +17,9 @@ class QuadBatch;
 class TextField;
 
 // Draws text fields from glyph caches rasterised at the on-screen pixel size,
-// so magnified text stays crisp. Caches not used for a while are dropped once
-// there are many (text that zooms every frame makes a new size each frame).
+// so magnified text stays crisp, all into one glyph atlas. Caches not used for
+// a while are dropped once there are many (text that zooms every frame makes
+// a new size each frame).
 // A field is laid out when it is first drawn and again only when its text,
 // its size on screen or its box changes; other frames just place its glyphs.
 class TextRenderer {
@@ -46,7 +47,7 @@ class TextRenderer {
 
   // What a field's placed glyphs were made from.
   struct PlacedKey {
-    uint64_t revision = 0, cache = 0;
+    uint64_t revision = 0, cache = 0, atlas = 0;
     double fontSize = 0, boxWidth = 0, boxHeight = 0;
     int hAlign = 0, vAlign = 0;
     bool underline = false;
@@ -74,6 +75,7 @@ class TextRenderer {
 
   AlphaMode mode_;
   FontLibrary fonts_;
+  GlyphAtlas atlas_;  // before the caches, which write into it
   std::vector<Entry> caches_;
   TextLayout layout_;
   // Which field each placed text is of, apart so that finding one reads

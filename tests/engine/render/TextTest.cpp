@@ -9,6 +9,7 @@
 #include "engine/core/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/demo/DemoScene.h"
@@ -167,6 +168,25 @@ INSTANTIATE_TEST_SUITE_P(
                     ChangeCase{"underline", [](TextField& t) { t.underline = true; }},
                     ChangeCase{"scale", [](TextField& t) { t.setScale(1.5); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Text of every size shares the one glyph atlas, so one draw call; and when
+// huge text fills the atlas and it starts again, even within a frame, text
+// drawn before and after it looks as it did.
+TEST_F(TextTest, AllSizesShareOneAtlasThatStartsAgainWhenFull) {
+  auto before = add("Sky 42", 40, 20, 20);
+  auto huge = add("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 10, 800, 0);  // off the stage, on the atlas
+  auto after = add("Hop 7", 24, 20, 250);
+  SDL_Surface* s = draw();
+  EXPECT_EQ(headless_.renderer().stats().geometryCalls, 1);
+  const std::vector<uint32_t> expected(static_cast<uint32_t*>(s->pixels),
+                                       static_cast<uint32_t*>(s->pixels) + 700 * 400);
+  for (double size = 100; size <= 500; size += 50) {
+    huge->fontSize = size;
+    s = draw();
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), static_cast<uint32_t*>(s->pixels))) << size;
+  }
+  EXPECT_LE(headless_.renderer().textureBytes(), size_t{4} * GlyphAtlas::kWidth * GlyphAtlas::kMaxHeight);
+}
 
 TEST_F(TextTest, ChangingTextWithCachedGlyphsAllocatesNothing) {
   // The demo scene: pictures, rectangles and text, with a score line added.
