@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """The web edition's figures in headless Chromium (software WebGL), held like a
-phone on its side: time to the first frame, frame times and the wasm heap
-after a flight, and the download of a first visit, gzip-compressed.
+phone on its side: the download of a first visit (what the page and its
+offline cache fetched, gzip-compressed), and at one and three canvas pixels per CSS pixel the time
+to the first frame, the game's step and its drawing apart, the frame rate
+and the wasm heap after a flight.
 
     bench/web_figures.py SITE_FOLDER
 """
 import gzip
-import json
 import os
+import re
 import sys
 import time
 
@@ -17,38 +19,49 @@ sys.argv[1:] = [SITE]
 import test_web  # noqa: E402  the page helpers and the phone
 
 
-def download():
-    total = 0
-    for name in sorted(os.listdir(SITE)):
-        with open(os.path.join(SITE, name), "rb") as f:
-            data = f.read()
-        packed = len(gzip.compress(data, 9))
-        total += packed
-        print("  %-22s %10d bytes, %10d gzip" % (name, len(data), packed))
-    print("first visit: %.2f MB gzip-compressed" % (total / 1e6))
+def gzipped(name):
+    with open(os.path.join(SITE, name), "rb") as f:
+        data = f.read()
+    return len(data), len(gzip.compress(data, 9))
 
 
 class Figures(test_web.WebEdition):
-    def runTest(self):
-        self.driver.get(self.site.url + "?trace&launch=60:40")
+    def flight(self, density):
+        self.setUp()
+        self.driver.get(self.site.url + "?trace&launch=60:40&density=%d" % density)
         s = self.wait_for(lambda s: s["state"] == "running" and s["frame"] >= 1, "the first frame", 20)
-        print("first frame: %.0f ms after the page began to load" % s["firstFrameMs"])
+        first = s["firstFrameMs"]
+        self.wait_for(lambda s: not s["stats"]["loading"], "the pictures in", 20)
+        title = self.driver.execute_script("return performance.now()")
         self.wait_event("gameOver", 300)
         time.sleep(3)
         stats = self.state()["stats"]
         heap = self.driver.execute_script("return window.skyhop.heapBytes()")
-        density = self.driver.execute_script("return window.skyhop.density")
-        print("frames (the last 60): step %.2f ms mean, %.2f ms max; %.1f ms between frames; canvas %dx%d at %g"
-              % (stats["stepMs"], stats["stepMaxMs"], stats["frameGapMs"], *stats["screen"], density))
-        print("wasm heap after a flight: %.1f MiB" % (heap / 2**20))
+        print("at %dx: canvas %dx%d, first frame %.0f ms after the page began to load, the title's pictures in by %.0f ms"
+              % (density, *stats["screen"], first, title))
+        print("  step %.3f ms mean, %.2f ms max; drawing %.2f ms mean, %.2f ms max (the last 60 frames)"
+              % (stats["stepMs"], stats["stepMaxMs"], stats["drawMs"], stats["drawMaxMs"]))
+        print("  %.1f frames a second (%.1f ms between frames)" % (1000 / stats["frameGapMs"], stats["frameGapMs"]))
+        print("  wasm heap after a flight: %.1f MiB (%.1f MiB of it in use)" % (heap / 2**20, stats["heapInUse"] / 2**20))
+        # The offline cache's first fill fetches its files too.
+        with open(os.path.join(SITE, "sw.js")) as f:
+            cached = re.findall(r"'([^']+)'", re.search(r"const FILES = \[(.*?)\];", f.read(), re.S).group(1))
+        return sorted(set(self.fetched()) | {n for n in cached if n != "./"} | {"sw.js"})
+
+    def runTest(self):
+        for density in (3, 1):
+            names = self.flight(density)
+            total = 0
+            for name in names:
+                size, packed = gzipped(name)
+                total += packed
+                print("    %-22s %10d bytes, %10d gzip" % (name, size, packed))
+            print("  first visit at %dx: %.2f MB gzip-compressed, %d files" % (density, total / 1e6, len(names)))
 
 
 if __name__ == "__main__":
-    download()
     Figures.setUpClass()
     try:
-        figures = Figures()
-        figures.setUp()
-        figures.runTest()
+        Figures().runTest()
     finally:
         Figures.tearDownClass()

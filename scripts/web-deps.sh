@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the web edition's build and browser tests need (Debian 12):
-# the emscripten toolchain, a headless browser, an Ogg encoder, and the
-# source packages of the SDL libraries, which are built for wasm here.
+# the emscripten toolchain, a headless browser, an Ogg encoder, a font
+# subsetter, and the source packages of the SDL libraries, which are built
+# for wasm here.
 # As root it runs apt-get; otherwise it prints the exact command to run.
 set -euo pipefail
-packages=(emscripten nodejs chromium chromium-driver vorbis-tools dpkg-dev python3 python3-selenium)
+packages=(emscripten nodejs chromium chromium-driver vorbis-tools fonttools dpkg-dev python3 python3-selenium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

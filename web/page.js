@@ -106,17 +106,56 @@ var Module = {
   enginePersist: persistRecords,
 };
 
-window.addEventListener('error', (e) => fail(e.message || 'a script failed'));
+// The denser art set is a package of its own, fetched the first time the
+// game asks for it (a canvas of many pixels); once it is in, the game refits
+// and swaps its pictures for the sharper ones. Without it (offline, say) the
+// half set serves on.
+const densePackage = 'skyhop-dense-data.js';
+let denseArt = 'absent'; // absent, coming, here or failed
+Module.engineDenseArt = () => {
+  if (denseArt === 'absent') {
+    denseArt = 'coming';
+    const remove = Module.removeRunDependency;
+    Module.removeRunDependency = (id) => {
+      remove(id);
+      if (!id.startsWith('datafile_') || !id.endsWith('/skyhop-dense.data')) return;
+      Module.removeRunDependency = remove;
+      denseArt = 'here';
+      Module._engine_art_arrived();
+    };
+    const script = document.createElement('script');
+    script.src = densePackage;
+    script.onerror = () => (denseArt = 'failed');
+    document.body.appendChild(script);
+  }
+  return denseArt === 'here' ? 1 : 0;
+};
+skyhop.denseArt = () => denseArt;
+
+window.addEventListener('error', (e) => {
+  if (e.filename && e.filename.endsWith(densePackage)) {
+    // The sharper pictures could not be fetched; the game plays on without.
+    e.preventDefault();
+    denseArt = 'failed';
+    console.warn('skyhop: the sharper pictures could not be fetched', e.message);
+    return;
+  }
+  fail(e.message || 'a script failed');
+});
 
 // The canvas is drawn at the screen's own density unless frames come slower
 // than 30 a second (a weak phone, WebGL drawn in software): then one step
 // coarser at a time, down to one pixel per CSS pixel. The game reads the
-// density through devicePixelRatio and refits at the resize.
-const screenDensity = window.devicePixelRatio || 1;
+// density through devicePixelRatio and refits at the resize. ?density=N
+// holds it at N, for measuring.
+const heldDensity = Number(params.get('density')) || 0;
+const screenDensity = heldDensity || window.devicePixelRatio || 1;
 let density = screenDensity;
+skyhop.density = density;
 Object.defineProperty(window, 'devicePixelRatio', { get: () => density, configurable: true });
 let judgedAt = 0;
 setInterval(() => {
+  if (heldDensity) return;
   const s = skyhop.stats();
   // Two seconds of frames at the present density, start-up left out.
   if (!s || s.frames < judgedAt + 60 || s.frames < 90) return;

@@ -1,6 +1,7 @@
 // Offline cache: everything the page needs, stored on the first visit and
-// served from the cache afterwards. The cache name changes with every build,
-// so a new build replaces the old files whole.
+// served from the cache afterwards; the denser art set is stored when the
+// page first fetches it. The cache name changes with every build, so a new
+// build replaces the old files whole.
 'use strict';
 
 const CACHE = 'skyhop-@SKYHOP_WEB_BUILD@';
@@ -37,6 +38,16 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== self.location.origin) return;
   // The page's own query (?trace, ?launch) does not make another file.
   event.respondWith(
-    caches.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request)),
+    caches.match(event.request, { ignoreSearch: true }).then(
+      (hit) =>
+        hit ||
+        fetch(event.request).then((response) => {
+          if (response.ok && url.pathname.includes('skyhop-dense')) {
+            const copy = response.clone();
+            caches.open(CACHE).then((cache) => cache.put(event.request, copy));
+          }
+          return response;
+        }),
+    ),
   );
 });

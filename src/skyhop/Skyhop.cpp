@@ -107,8 +107,9 @@ engine::Rect Skyhop::fitViewport(double W, double H, int lv, double bannerSize) 
 // The art set that is as sharp as the screen shows it, and no heavier.
 void Skyhop::fitArtToScreen() {
   const engine::Rect v = fitViewport(host_.screenWidth(), host_.screenHeight(), lv, bannerSize);
-  engine::Runtime::current().assets->setDensityNeeded(v.width / kStageWidth /
-                                                      SpriteManager::kFullSetPixelsPerUnit);
+  const double wanted = v.width / kStageWidth / SpriteManager::kFullSetPixelsPerUnit;
+  engine::Platform* platform = engine::Runtime::current().platform;
+  engine::Runtime::current().assets->setDensityNeeded(platform ? platform->artDensityAtHand(wanted) : wanted);
 }
 
 void Skyhop::onResize() {

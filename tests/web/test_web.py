@@ -17,6 +17,7 @@ import sys
 import threading
 import time
 import unittest
+import urllib.parse
 import zlib
 
 from selenium import webdriver
@@ -125,8 +126,10 @@ class WebEdition(unittest.TestCase):
     # --- the page -------------------------------------------------------
 
     def open(self, query="trace"):
+        """The page once its pictures are in, as a player sees it before the first tap."""
         self.driver.get(self.site.url + "?" + query)
-        self.wait_for(lambda s: s["state"] == "running" and s["frame"] >= 1, "the first frame", 20)
+        self.wait_for(lambda s: s["state"] == "running" and s["frame"] >= 1 and not s["stats"]["loading"],
+                      "the first frame with the pictures in", 20)
 
     def state(self):
         return self.driver.execute_script(
@@ -171,6 +174,17 @@ class WebEdition(unittest.TestCase):
         with open(os.path.join(SHOTS, name + ".png"), "wb") as f:
             f.write(data)
         return png_pixels(data)
+
+    def fetched(self):
+        """The site's files the page has fetched so far, the page itself included."""
+        urls = self.driver.execute_script(
+            "return [location.href].concat(performance.getEntriesByType('resource').map((e) => e.name))")
+        names = set()
+        for url in urls:
+            path = urllib.parse.urlparse(url).path.lstrip("/") or "index.html"
+            if url.startswith(self.site.url) and os.path.isfile(os.path.join(SITE, path)):
+                names.add(path)
+        return sorted(names)
 
     def console_errors(self):
         return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
@@ -265,6 +279,22 @@ class WebEdition(unittest.TestCase):
         finally:
             self.driver.execute_cdp_cmd("Network.emulateNetworkConditions",
                                         {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+    def test_the_sharper_pictures_come_only_for_a_canvas_that_shows_them(self):
+        self.open("trace&density=1")
+        self.wait_for(lambda s: s["frame"] >= 60, "two seconds of frames", 20)
+        self.assertNotIn("skyhop-dense.data", self.fetched())
+        self.assertEqual(self.driver.execute_script("return skyhop.denseArt()"), "absent")
+        self.open()  # the phone's own three pixels a point
+        self.wait_for(lambda s: self.driver.execute_script("return skyhop.denseArt()") == "here",
+                      "the sharper pictures", 20)
+        swapped = lambda: any("loaded lib/textures/all/100/page0.png" in e["message"]
+                              for e in self.driver.get_log("browser"))
+        end = time.monotonic() + 20
+        while not swapped():
+            self.assertLess(time.monotonic(), end, "the game swapped in the full set")
+            time.sleep(0.2)
+        self.assertEqual(self.state()["state"], "running")
 
     def test_no_console_errors(self):
         self.open()

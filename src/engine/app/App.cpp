@@ -1,6 +1,9 @@
 #include "engine/app/App.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdlib>
 #include <iostream>
@@ -227,9 +230,13 @@ bool App::stepFrame(int64_t clockMs, std::vector<InputEvent>& input) {
   recorder_.frame(frame_, clockMs, input);
   loop_->runFrame(frame_, clockMs, input, layerRunning_);
   if (!dumps_->write(frame_, clockMs, *stage_)) failed_ = true;
+  drawMs_ = 0;
   if (window_ && layerRunning_) {
+    const Uint64 began = SDL_GetPerformanceCounter();
     ads_->arrange();
     window_->draw(*stage_, overlay_.get());
+    drawMs_ = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - began) /
+              static_cast<double>(SDL_GetPerformanceFrequency());
   }
   if (screenshots_->dueAt(frame_)) {
     ads_->arrange();
@@ -273,6 +280,17 @@ double App::screenDensity() const {
 }
 
 std::string App::manufacturer() const { return SDL_GetPlatform(); }
+
+double App::artDensityAtHand(double wanted) {
+#ifdef __EMSCRIPTEN__
+  // The page fetches its denser set when first asked; until it is in, the
+  // half set serves, and the page's engine_art_arrived() refits.
+  if (wanted > AssetLoader::kHalfSetServes &&
+      !EM_ASM_INT({ return Module.engineDenseArt ? Module.engineDenseArt() : 1; }))
+    return AssetLoader::kHalfSetServes;
+#endif
+  return wanted;
+}
 
 bool App::openURL(const std::string& url) {
   if (!isWebAddress(url)) return false;

@@ -64,6 +64,9 @@ class App : public AppHost, private Platform {
   int fail(const std::exception& e) const;
 
   bool quitting() const { return quit_; }
+  // How long the last frame's picture took to draw, in ms: the rest of
+  // stepFrame() is the game's step.
+  double lastDrawMs() const { return drawMs_; }
   bool loadingAssets() const;
   int64_t frame() const { return frame_; }
   const InputScript* script() const { return script_ ? &*script_ : nullptr; }
@@ -108,6 +111,7 @@ class App : public AppHost, private Platform {
   void keepAwake(bool on) override;
   void exitApp() override { quit_ = true; }
   bool fewerFlashes() const override { return settings_.current().fewerFlashes; }
+  double artDensityAtHand(double wanted) override;
 
   int openWindow();
   void setUpServices();
@@ -142,6 +146,7 @@ class App : public AppHost, private Platform {
   std::optional<InputScript> script_;
   std::vector<std::string> openedUrls_;
   int64_t frame_ = 0;
+  double drawMs_ = 0;
   int screenW_ = 0, screenH_ = 0;
   bool layerRunning_ = false;
   bool active_ = true;  // the window has the focus

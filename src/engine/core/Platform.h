@@ -18,6 +18,11 @@ class Platform {
   // The player asked for gentler full-screen flashes and shakes.
   virtual bool fewerFlashes() const { return false; }
   virtual void requestGarbageCollection() {}
+  // How much of the full art set's density (the share the asset loader
+  // takes) can be loaded now, for a screen that wants `wanted`: all of it
+  // where every set is at hand. A page fetches its denser set only once it
+  // is wanted, and the app refits (a resize notification) when it has come.
+  virtual double artDensityAtHand(double wanted) { return wanted; }
   virtual void exitApp() = 0;
 };
 
