@@ -17,7 +17,7 @@ constexpr double kBandLow = 2.735043, kBandHigh = 10.25641;
 constexpr double kBandStageHeight = 400 / 1.3;
 }  // namespace
 
-Character_Morv::Character_Morv(GameManager& gm) : gm(gm), fubar_(engine::make<engine::Node>()) {
+Character_Morv::Character_Morv(GameManager& gm) : fubar_(engine::make<engine::Node>()) {
   auto image = gm.spriteManager->fetchImage("morv_fubar");
   image->pivotX = image->textureWidth() / 2;
   image->pivotY = image->textureHeight() / 2;

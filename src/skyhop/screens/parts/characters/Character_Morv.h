@@ -24,7 +24,6 @@ class Character_Morv : public engine::Node {
   bool hidden = false;                       // a cut-in draws its own picture of the flier
 
  private:
-  GameManager& gm;
   std::shared_ptr<engine::Node> fubar_;  // built with the world, shown at the launch
 };
 
