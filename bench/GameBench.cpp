@@ -183,6 +183,11 @@ void BM_HeaviestFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeaviestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
 // The display tree's render of the heaviest frame against the very same
 // vertex lists handed straight to SDL_RenderGeometry. "cpu": until SDL has
 // handed everything to the driver; "total": until the GPU has drawn it.
@@ -200,11 +205,15 @@ void BM_TreeVsRawGeometry(benchmark::State& state) {
   const SDL_Rect clip{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
                       static_cast<int>(v.height)};
   double treeCpu = 0, treeTotal = 0, rawCpu = 0, rawTotal = 0;
+  // Each render's CPU side too: on a busy machine a few preempted renders
+  // move the means, not the medians.
+  std::vector<double> treeCpus, rawCpus;
   for (auto _ : state) {
     auto t0 = Clock::now();
     w.game.render(w.screen.renderer());
     SDL_RenderFlush(sdl);
-    treeCpu += msSince(t0);
+    treeCpus.push_back(msSince(t0));
+    treeCpu += treeCpus.back();
     w.screen.finish();
     const double tree = msSince(t0);
     treeTotal += tree;
@@ -216,7 +225,8 @@ void BM_TreeVsRawGeometry(benchmark::State& state) {
     replayGeometry(sdl, calls);
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_RenderFlush(sdl);
-    rawCpu += msSince(t0);
+    rawCpus.push_back(msSince(t0));
+    rawCpu += rawCpus.back();
     w.screen.finish();
     rawTotal += msSince(t0);
     state.SetIterationTime(tree / 1000);
@@ -227,6 +237,7 @@ void BM_TreeVsRawGeometry(benchmark::State& state) {
   state.counters["tree_cpu_ms"] = treeCpu / n;
   state.counters["raw_cpu_ms"] = rawCpu / n;
   state.counters["ratio_cpu"] = treeCpu / rawCpu;
+  state.counters["ratio_cpu_median"] = median(treeCpus) / median(rawCpus);
   state.counters["tree_total_ms"] = treeTotal / n;
   state.counters["raw_total_ms"] = rawTotal / n;
   state.counters["ratio_total"] = treeTotal / rawTotal;

@@ -84,6 +84,12 @@ void Renderer::render(const Stage& stage, const Node* overlay) {
 
 void Renderer::drawNode(const Node& n, const Matrix& parent, double parentAlpha) {
   if (!n.visible || n.alpha() <= 0) return;
+  // The children are visited next, each in its own allocation: ask for
+  // them all at once rather than miss the cache on each in turn.
+  for (const NodePtr& child : n.children()) {
+    const char* p = reinterpret_cast<const char*>(child.get());
+    for (size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(p + line);
+  }
   const Matrix m = parent * n.transformationMatrix();
   const double alpha = parentAlpha * n.alpha();
   switch (n.kind()) {
