@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Builds SDL2, FreeType, SDL2_image, SDL2_ttf and SDL2_mixer for wasm from
-# Debian's source packages, as static libraries under PREFIX. The toolchain's
-# own ports download from the internet, so they are not used. A finished
-# build leaves a stamp and is not rebuilt.
+# Builds SDL2, FreeType, SDL2_image, SDL2_ttf, SDL2_mixer and zstd for wasm
+# from Debian's source packages, as static libraries under PREFIX. The
+# toolchain's own ports download from the internet, so they are not used. A
+# finished build leaves a stamp and is not rebuilt.
 #   scripts/build-web-libs.sh WORKDIR
 set -euo pipefail
 work=$(realpath -m "${1:?usage: build-web-libs.sh WORKDIR}")
 prefix=$work/prefix
 stamp=$prefix/.built-v1
-[ -f "$stamp" ] && exit 0
+zstd_stamp=$prefix/.built-zstd-v1
+[ -f "$stamp" ] && [ -f "$zstd_stamp" ] && exit 0
 export NODE_PATH=/usr/share/nodejs
 jobs=${JOBS:-2}
 mkdir -p "$work/src" "$prefix"
 cd "$work/src"
-sources=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer)
+sources=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer libzstd)
 for s in "${sources[@]}"; do
   ls -d "$s"-[0-9]*/ >/dev/null 2>&1 || apt-get source -qq "$s" >/dev/null 2>&1 \
     || { echo "build-web-libs: apt-get source $s failed (is there a deb-src entry? run scripts/web-deps.sh)" >&2; exit 1; }
@@ -32,6 +33,14 @@ build() {
     && cmake --install "$work/build/$name" >>"$work/$name.log" 2>&1 \
     || { tail -30 "$work/$name.log" >&2; exit 1; }
 }
+
+# The atlas pages' decompressor.
+if [ ! -f "$zstd_stamp" ]; then
+  build zstd "$(srcdir libzstd)/build/cmake" -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_SHARED=OFF \
+    -DZSTD_BUILD_STATIC=ON -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF -DZSTD_LEGACY_SUPPORT=OFF
+  touch "$zstd_stamp"
+fi
+[ -f "$stamp" ] && exit 0
 
 build SDL2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 build freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \

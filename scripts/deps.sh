@@ -58,6 +58,7 @@ need "SDL2" libsdl2-dev library sdl2 SDL2
 need "SDL2_image" libsdl2-image-dev library SDL2_image SDL2_image
 need "SDL2_mixer" libsdl2-mixer-dev library SDL2_mixer SDL2_mixer
 need "SDL2_ttf" libsdl2-ttf-dev library SDL2_ttf SDL2_ttf
+need "zstd" libzstd-dev library libzstd zstd
 need "GoogleTest" libgtest-dev library gtest GTest
 need "Google Benchmark" libbenchmark-dev library benchmark benchmark
 need "the Lato font (Lato-Black.ttf)" fonts-lato font Lato-Black.ttf

@@ -12,6 +12,8 @@
 
 #include "SkylinePacker.h"
 #include "engine/assets/AssetError.h"
+#include "engine/assets/PageFile.h"
+#include "engine/assets/PagePixels.h"
 
 namespace atlaspack {
 
@@ -68,7 +70,7 @@ Surface whiteBlock() {
 FolderStats AtlasBuilder::packed(const std::vector<Group>& groups, const fs::path& outDir) const {
   engine::AtlasMap map;
   FolderStats stats;
-  for (const auto& [entries, padding] : groups) {
+  for (const auto& [entries, padding, levels] : groups) {
     std::vector<Surface> images;
     std::vector<Size> sizes;
     for (const auto& e : entries) {
@@ -98,9 +100,9 @@ FolderStats AtlasBuilder::packed(const std::vector<Group>& groups, const fs::pat
         map.whites.push_back(
             {"", static_cast<int>(map.pages.size()), w.x, w.y, kWhiteSide, kWhiteSide, 1, 0});
       }
-      const std::string name = "page" + std::to_string(map.pages.size()) + ".png";
-      if (IMG_SavePNG(page.get(), (outDir / name).string().c_str()) != 0)
-        throw engine::AssetError((outDir / name).string() + ": cannot write: " + IMG_GetError());
+      const std::string name =
+          "page" + std::to_string(map.pages.size()) + std::string(engine::PageFile::kExtension);
+      writePage(page.get(), levels, outDir / name);
       map.pages.push_back(name);
       stats.bytes += 4LL * size.w * size.h;
     }
@@ -110,9 +112,14 @@ FolderStats AtlasBuilder::packed(const std::vector<Group>& groups, const fs::pat
           {entries[i].name, firstPage + pl.page, pl.x, pl.y, sizes[i].w, sizes[i].h, entries[i].density, 0});
     }
   }
-  // Pages of an earlier, larger packing would only mislead.
-  for (std::size_t p = map.pages.size();; ++p) {
-    if (!fs::remove(outDir / ("page" + std::to_string(p) + ".png"))) break;
+  // Pages of an earlier, larger packing (or in the earlier format) would only
+  // mislead.
+  for (std::size_t p = 0;; ++p) {
+    const std::string stem = "page" + std::to_string(p);
+    const bool png = fs::remove(outDir / (stem + ".png"));
+    const bool page =
+        p >= map.pages.size() && fs::remove(outDir / (stem + std::string(engine::PageFile::kExtension)));
+    if (p >= map.pages.size() && !png && !page) break;
   }
   writeMap(map, outDir);
   stats.pages = static_cast<int>(map.pages.size());
@@ -124,8 +131,10 @@ FolderStats AtlasBuilder::ownPages(const std::vector<Entry>& entries, const fs::
   FolderStats stats;
   for (const auto& e : entries) {
     Surface image = loadRgba(e.file);
-    const std::string page = e.name.ends_with(".png") ? e.name : e.name + ".png";
-    fs::copy_file(e.file, outDir / page, fs::copy_options::overwrite_existing);
+    const std::string stem = e.name.ends_with(".png") ? e.name.substr(0, e.name.size() - 4) : e.name;
+    const std::string page = stem + std::string(engine::PageFile::kExtension);
+    writePage(image.get(), 1, outDir / page);
+    fs::remove(outDir / (stem + ".png"));
     map.regions.push_back(
         {e.name, static_cast<int>(map.pages.size()), 0, 0, image->w, image->h, e.density, 0});
     map.pages.push_back(page);
@@ -134,6 +143,16 @@ FolderStats AtlasBuilder::ownPages(const std::vector<Entry>& entries, const fs::
   writeMap(map, outDir);
   stats.pages = static_cast<int>(map.pages.size());
   return stats;
+}
+
+void AtlasBuilder::writePage(SDL_Surface* page, int levels, const fs::path& file) {
+  std::vector<engine::SurfacePtr> halves;
+  std::vector<const SDL_Surface*> all{page};
+  for (int i = 1; i < levels && (all.back()->w > 1 || all.back()->h > 1); ++i) {
+    halves.push_back(engine::halvePixels(all.back(), engine::AlphaMode::Straight));
+    all.push_back(halves.back().get());
+  }
+  engine::PageFile::write(file, all, kCompression);
 }
 
 void AtlasBuilder::writeMap(const engine::AtlasMap& map, const fs::path& outDir) {

@@ -1,37 +1,42 @@
 // Packs baked pictures into one asset folder of the game.
 //
-//   atlaspack [--padding 2] --manifest FILE [[--padding N] --manifest FILE...] --out DIR [--own-pages]
-//             [--max 4096]
+//   atlaspack [--padding 2] [--levels 1] --manifest FILE [[--padding N] [--levels N] --manifest FILE...]
+//             --out DIR [--own-pages] [--max 4096]
 //
-// Each manifest is packed onto pages of its own, with the padding given
-// before it.
+// Each manifest is packed onto pages of its own, with the padding and the
+// number of levels (the page and its half-size copies) given before it.
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "AtlasBuilder.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::pair<std::string, int>> manifests;  // with their padding
+  struct Manifest {
+    std::string file;
+    int padding, levels;
+  };
+  std::vector<Manifest> manifests;
   std::string out;
   bool ownPages = false;
-  int maxSize = 4096, padding = 2;
+  int maxSize = 4096, padding = 2, levels = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "--manifest" && hasValue)
-      manifests.emplace_back(argv[++i], padding);
+      manifests.push_back({argv[++i], padding, levels});
     else if (arg == "--out" && hasValue)
       out = argv[++i];
     else if (arg == "--max" && hasValue)
       maxSize = std::stoi(argv[++i]);
     else if (arg == "--padding" && hasValue)
       padding = std::stoi(argv[++i]);
+    else if (arg == "--levels" && hasValue)
+      levels = std::stoi(argv[++i]);
     else if (arg == "--own-pages")
       ownPages = true;
     else {
@@ -50,8 +55,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     std::vector<atlaspack::Group> groups;
     std::vector<atlaspack::Entry> all;
-    for (const auto& [manifest, manifestPadding] : manifests) {
-      groups.push_back({atlaspack::readManifest(manifest), manifestPadding});
+    for (const auto& m : manifests) {
+      groups.push_back({atlaspack::readManifest(m.file), m.padding, m.levels});
       all.insert(all.end(), groups.back().entries.begin(), groups.back().entries.end());
     }
     const atlaspack::AtlasBuilder builder(maxSize);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/assets/PageFile.h"
 #include "engine/assets/PngHeader.h"
 
 namespace engine {
@@ -26,9 +27,18 @@ void AssetLoader::loadQueue(std::function<void(double)> onProgress) {
 
 void AssetLoader::open(PendingPage& pending) {
   // The header's size is checked before anything is decoded.
-  const PngHeader header = PngHeader::read(root_ / pending.file, pending.file);
-  pending.page = std::make_shared<TexturePage>(pending.file, root_ / pending.file, header.width,
-                                               header.height, nextPageId_++);
+  const fs::path path = root_ / pending.file;
+  int width = 0, height = 0;
+  if (PageFile::names(path)) {
+    const PageFile header = PageFile::read(path, pending.file);
+    width = header.width;
+    height = header.height;
+  } else {
+    const PngHeader header = PngHeader::read(path, pending.file);
+    width = header.width;
+    height = header.height;
+  }
+  pending.page = std::make_shared<TexturePage>(pending.file, path, width, height, nextPageId_++);
   if (ahead_ && wantedAhead(pending)) pending.page->decodeAhead(*ahead_);
 }
 

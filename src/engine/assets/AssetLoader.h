@@ -18,8 +18,9 @@ namespace engine {
 // Loads folders of atlases (a folder with an atlas.map) or of plain PNGs (each
 // file a texture named by its file name, one pixel per stage unit), one page
 // per step() so the app keeps drawing frames while it loads. A page's size
-// comes from its PNG header; its pixels are decoded only when drawn, or, once
-// decodeAhead() is set, on loading threads that start with loadQueue().
+// comes from its file's header (a page file or a PNG); its pixels are decoded
+// only when drawn, or, once decodeAhead() is set, on loading threads that
+// start with loadQueue().
 //
 // A folder may also hold its pictures at half the pixel density in a "half"
 // subfolder, loaded instead for small windows (see setDensityNeeded). The

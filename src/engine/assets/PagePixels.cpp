@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "engine/assets/AssetError.h"
+#include "engine/assets/PageFile.h"
 
 namespace engine {
 
@@ -29,7 +31,6 @@ void premultiply(SDL_Surface* s) {
     uint8_t* p = row(s, y);
     for (int x = 0; x < s->w; ++x, p += 4) {
       const unsigned a = p[3];
-      if (a == 255) continue;
       for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);
     }
   }
@@ -73,20 +74,27 @@ SurfacePtr halvePixels(const SDL_Surface* src, AlphaMode mode) {
 }
 
 PagePixels decodePage(const std::filesystem::path& path, const std::string& file, AlphaMode mode) {
-  SurfacePtr raw(IMG_Load(path.string().c_str()));
-  if (!raw) throw AssetError(file + ": cannot load: " + IMG_GetError());
   PagePixels out;
   out.mode = mode;
-  if (raw->format->format == SDL_PIXELFORMAT_RGBA32) {
-    // Pages with an alpha channel decode to this layout already.
-    out.surface = std::move(raw);
-    if (mode == AlphaMode::Premultiplied) premultiply(out.surface.get());
+  if (PageFile::names(path)) {
+    std::vector<SurfacePtr> levels = PageFile::load(path, file);
+    out.surface = std::move(levels.front());
+    std::move(levels.begin() + 1, levels.end(), std::back_inserter(out.levels));
   } else {
-    out.surface.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!out.surface) throw AssetError(file + ": cannot convert: " + SDL_GetError());
-    if (mode == AlphaMode::Premultiplied) premultiply(out.surface.get());
+    SurfacePtr raw(IMG_Load(path.string().c_str()));
+    if (!raw) throw AssetError(file + ": cannot load: " + IMG_GetError());
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) {
+      // Pictures with an alpha channel decode to this layout already.
+      out.surface = std::move(raw);
+    } else {
+      out.surface.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+      if (!out.surface) throw AssetError(file + ": cannot convert: " + SDL_GetError());
+    }
   }
-  out.half = halvePixels(out.surface.get(), mode);
+  if (mode == AlphaMode::Premultiplied) {
+    premultiply(out.surface.get());
+    for (const SurfacePtr& level : out.levels) premultiply(level.get());
+  }
   return out;
 }
 

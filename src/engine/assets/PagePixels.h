@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,12 +19,13 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// The decoded pixels of one page, RGBA32 in one alpha mode, and their
-// half-size copy for pictures drawn at half size or less.
+// The decoded pixels of one page, RGBA32 in one alpha mode, and the
+// half-size levels baked under them (largest first) for pictures drawn at
+// half size or less; a page without them has them made when first drawn so.
 struct PagePixels {
   AlphaMode mode = AlphaMode::Straight;
   SurfacePtr surface;
-  SurfacePtr half;
+  std::vector<SurfacePtr> levels;
 };
 
 // An RGBA32 copy of `src` in the given alpha mode (src is straight alpha).
@@ -36,10 +38,10 @@ void premultiply(SDL_Surface* s);
 // pixel the coverage-weighted average of a 2x2 block.
 SurfacePtr halvePixels(const SDL_Surface* src, AlphaMode mode);
 
-// Reads a PNG into RGBA32 pixels in `mode`, with their half-size copy;
-// `file` names it in the AssetError
-// thrown when it cannot be read. Safe on a loading thread once
-// prepareDecodeThreads() has run on the main one.
+// Reads a page file (with its baked levels) or a PNG into RGBA32 pixels in
+// `mode`; `file` names it in the AssetError thrown when it cannot be read.
+// Safe on a loading thread once prepareDecodeThreads() has run on the main
+// one.
 PagePixels decodePage(const std::filesystem::path& path, const std::string& file, AlphaMode mode);
 
 // SDL and SDL_image fill in their CPU-feature flags, loaded codecs and

@@ -43,7 +43,7 @@ const SDL_Surface& TexturePage::pixels(AlphaMode mode) {
   settleAhead();
   if (pixels_.surface && pixels_.mode == mode) return *pixels_.surface;
   if (original_) {
-    pixels_ = {mode, preparePixels(original_.get(), mode), nullptr};
+    pixels_ = {mode, preparePixels(original_.get(), mode), {}};
   } else {
     pixels_ = decodePage(path_, file, mode);
     if (pixels_.surface->w != width_ || pixels_.surface->h != height_)
@@ -52,10 +52,11 @@ const SDL_Surface& TexturePage::pixels(AlphaMode mode) {
   return *pixels_.surface;
 }
 
-SurfacePtr TexturePage::takeHalf(AlphaMode mode) {
+std::vector<SurfacePtr> TexturePage::takeLevels(AlphaMode mode) {
   std::lock_guard lock(mutex_);
   settleAhead();
-  return pixels_.mode == mode ? std::move(pixels_.half) : nullptr;
+  if (pixels_.mode != mode) return {};
+  return std::exchange(pixels_.levels, {});
 }
 
 void TexturePage::releasePixels() {

@@ -42,9 +42,9 @@ class TexturePage {
   // The pixels in `mode`, decoded now if not held in that mode. Throws
   // AssetError naming the file when it cannot be read.
   const SDL_Surface& pixels(AlphaMode mode);
-  // The half-size copy made with the pixels in `mode`, handed over once;
-  // null when there is none.
-  SurfacePtr takeHalf(AlphaMode mode);
+  // The half-size levels baked under the pixels in `mode`, largest first,
+  // handed over once; none when the page has none.
+  std::vector<SurfacePtr> takeLevels(AlphaMode mode);
   // Lets the decoded pixels go, unless the page was made in code.
   void releasePixels();
   bool holdsPixels() const;

@@ -48,6 +48,8 @@ TextureCache::Page& TextureCache::pageFor(const std::shared_ptr<TexturePage>& p)
   Page& page = pages_[p->id];
   if (page.page != p.get()) {
     destroy(page);
+    // Room for every level drawn: one added in play allocates nothing.
+    page.levels.reserve(kMaxLevel + 1);
     page.levels.emplace_back();
     page.levels[0].w = p->width();
     page.levels[0].h = p->height();
@@ -76,22 +78,31 @@ void TextureCache::addLevel(Page& page, SurfacePtr pixels) {
   page.levels.push_back(std::move(next));
 }
 
+void TextureCache::adoptBakedLevels(Page& page, TexturePage& source) {
+  std::vector<SurfacePtr> baked = source.takeLevels(mode_);
+  for (SurfacePtr& pixels : baked) {
+    // All go to the GPU at once, so no later frame waits for one; only the
+    // smallest stays on the CPU, to build any smaller level from.
+    if (page.levels.size() > 1) page.levels.back().pixels.reset();
+    addLevel(page, std::move(pixels));
+    Level& l = page.levels.back();
+    l.smooth = upload(l.pixels.get(), true);
+  }
+}
+
 int TextureCache::levelFor(Page& page, double pixelsPerTexel) {
   if (!(pixelsPerTexel > 0) || pixelsPerTexel > 0.5) return 0;
   int level = std::min(kMaxLevel, static_cast<int>(std::floor(std::log2(1 / pixelsPerTexel))));
-  // Build the missing half-size copies, each from the one above it; the
-  // first was made while the page loaded, unless its pixels had to be read
-  // again.
+  if (page.levels.size() == 1) adoptBakedLevels(page, *page.alive.lock());
+  // Build the missing half-size copies, each from the one above it: pages
+  // baked without levels, or with too few.
   while (static_cast<int>(page.levels.size()) <= level) {
     const Level& above = page.levels.back();
     if (above.w == 1 && above.h == 1) break;
-    if (page.levels.size() == 1) {
-      const std::shared_ptr<TexturePage> source = page.alive.lock();
-      SurfacePtr half = source->takeHalf(mode_);
-      addLevel(page, half ? std::move(half) : halvePixels(&source->pixels(mode_), mode_));
-    } else {
+    if (page.levels.size() == 1)
+      addLevel(page, halvePixels(&page.alive.lock()->pixels(mode_), mode_));
+    else
       addLevel(page, halvePixels(above.pixels.get(), mode_));
-    }
   }
   return std::min(level, static_cast<int>(page.levels.size()) - 1);
 }
@@ -104,14 +115,12 @@ SDL_Texture* TextureCache::textureFor(Page& page, int level, bool smoothing) {
     t = upload(l.pixels.get(), smoothing);
     return t;
   }
-  // Level 0, from the page's own pixels.
+  // Level 0, from the page's own pixels, with the levels baked under them.
   const std::shared_ptr<TexturePage> source = page.alive.lock();
   SDL_Texture* uploaded = upload(&source->pixels(mode_), smoothing);
   t = uploaded;
-  // The GPU holds them now (a lost device reads the file again); the
-  // half-size copy stays for pictures drawn smaller.
-  if (page.levels.size() == 1)
-    if (SurfacePtr half = source->takeHalf(mode_)) addLevel(page, std::move(half));
+  if (page.levels.size() == 1) adoptBakedLevels(page, *source);
+  // The GPU holds them now (a lost device reads the file again).
   source->releasePixels();
   return uploaded;
 }

@@ -26,9 +26,9 @@ SDL_FRect whiteUv(const SDL_Rect& block, int textureW, int textureH);
 // The SDL textures of one renderer: atlas pages uploaded on first use, their
 // half-size copies for zoomed-out smooth images, and a white pixel for
 // rectangles. Everything can be dropped and is uploaded again on demand
-// (after a lost device). A page's decoded pixels are let go once uploaded;
-// its first half-size copy comes made from the loading thread, the smaller
-// ones are made from it when first drawn.
+// (after a lost device). A page's decoded pixels are let go once uploaded,
+// with the half-size levels baked under them; a page baked without them
+// has them made when first drawn at half size or less.
 class TextureCache {
  public:
   static constexpr int kMaxLevel = 6;
@@ -84,6 +84,7 @@ class TextureCache {
   Page& pageFor(const std::shared_ptr<TexturePage>& p);
   SDL_Texture* textureFor(Page& page, int level, bool smoothing);
   int levelFor(Page& page, double pixelsPerTexel);
+  void adoptBakedLevels(Page& page, TexturePage& source);
   static void addLevel(Page& page, SurfacePtr pixels);
   static void destroy(Page& page);
 

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/PageFile.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+SurfacePtr patterned(int w, int h) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  auto* p = static_cast<uint8_t*>(s->pixels);
+  for (int i = 0; i < w * h * 4; ++i) p[i] = static_cast<uint8_t>(i * 7 + i / 13);
+  return s;
+}
+
+// A page of three levels, as the packer writes one.
+std::vector<SurfacePtr> threeLevels() {
+  std::vector<SurfacePtr> levels;
+  levels.push_back(patterned(37, 20));
+  levels.push_back(halvePixels(levels.back().get(), AlphaMode::Straight));
+  levels.push_back(halvePixels(levels.back().get(), AlphaMode::Straight));
+  return levels;
+}
+
+std::string bytesOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class PageFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::temp_directory_path() /
+        ("skyhop_pagefile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    levels_ = threeLevels();
+    std::vector<const SDL_Surface*> raw;
+    for (const auto& l : levels_) raw.push_back(l.get());
+    PageFile::write(dir_ / "page0.page", raw, 3);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  std::vector<SurfacePtr> levels_;
+};
+
+TEST_F(PageFileTest, LevelsComeBackAsWritten) {
+  const PageFile header = PageFile::read(dir_ / "page0.page", "page0.page");
+  EXPECT_EQ(header.width, 37);
+  EXPECT_EQ(header.height, 20);
+  ASSERT_EQ(header.levelBytes.size(), 3u);
+  const auto back = PageFile::load(dir_ / "page0.page", "page0.page");
+  ASSERT_EQ(back.size(), levels_.size());
+  for (size_t i = 0; i < back.size(); ++i) {
+    ASSERT_EQ(back[i]->w, levels_[i]->w) << i;
+    ASSERT_EQ(back[i]->h, levels_[i]->h) << i;
+    EXPECT_EQ(std::memcmp(back[i]->pixels, levels_[i]->pixels, levels_[i]->w * levels_[i]->h * 4), 0) << i;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "page0.page.tmp"));
+}
+
+// The loader takes its size from the header and hands the baked levels,
+// premultiplied like the page, to whoever draws it.
+TEST_F(PageFileTest, LoaderDecodesPageWithItsLevels) {
+  std::ofstream(dir_ / "atlas.map") << "page page0.page\ntex a.png 0 1 1 30 10 1\n";
+  AssetLoader loader(dir_.parent_path());
+  loader.enqueue(dir_.filename().string());
+  loader.loadQueue({});
+  while (loader.step()) {
+  }
+  auto tex = loader.texture("a.png");
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->page->width(), 37);
+  const SDL_Surface& pixels = tex->page->pixels(AlphaMode::Premultiplied);
+  const auto* p = static_cast<const uint8_t*>(pixels.pixels);
+  const auto* q = static_cast<const uint8_t*>(levels_[0]->pixels);
+  EXPECT_EQ(p[3], q[3]);
+  EXPECT_EQ(p[0], (q[0] * q[3] + 127) / 255);
+  const auto levels = tex->page->takeLevels(AlphaMode::Premultiplied);
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[1]->w, 10);
+  EXPECT_TRUE(tex->page->takeLevels(AlphaMode::Premultiplied).empty()) << "handed over once";
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(std::string&)> apply;
+  const char* says;
+};
+
+class DamagedPage : public PageFileTest, public ::testing::WithParamInterface<Damage> {};
+
+// Each damaged page is refused with its file named, before any pixel is
+// trusted: never a crash, never a page of the wrong size.
+TEST_P(DamagedPage, IsRefusedNamingTheFile) {
+  std::string bytes = bytesOf(dir_ / "page0.page");
+  GetParam().apply(bytes);
+  std::ofstream(dir_ / "page0.page", std::ios::binary | std::ios::trunc) << bytes;
+  try {
+    PageFile::read(dir_ / "page0.page", "lib/page0.page");
+    PageFile::load(dir_ / "page0.page", "lib/page0.page");
+    FAIL() << "accepted";
+  } catch (const AssetError& e) {
+    const std::string what = e.what();
+    EXPECT_EQ(what.rfind("lib/page0.page: ", 0), 0u) << what;
+    EXPECT_NE(what.find(GetParam().says), std::string::npos) << what;
+  }
+}
+
+void putU32(std::string& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, DamagedPage,
+    ::testing::Values(Damage{"Empty", [](std::string& b) { b.clear(); }, "not a page file"},
+                      Damage{"OtherMagic", [](std::string& b) { b[0] = 'X'; }, "not a page file"},
+                      Damage{"HugeWidth", [](std::string& b) { putU32(b, 8, 100000); }, "out of range"},
+                      Damage{"ZeroHeight", [](std::string& b) { putU32(b, 12, 0); }, "out of range"},
+                      Damage{"NoLevels", [](std::string& b) { putU32(b, 16, 0); }, "0 levels"},
+                      Damage{"TooManyLevels", [](std::string& b) { putU32(b, 16, 99); }, "99 levels"},
+                      Damage{"CutShort", [](std::string& b) { b.resize(b.size() - 5); }, "the file"},
+                      Damage{"TrailingBytes", [](std::string& b) { b += "xx"; }, "the file"},
+                      Damage{"WiderThanItsPixels", [](std::string& b) { putU32(b, 8, 38); },
+                             "level 0 is not"},
+                      Damage{"ScrambledLevel", [](std::string& b) { b[b.size() - 3] ^= 0x5a; }, "damaged"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace engine
