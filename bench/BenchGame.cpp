@@ -50,7 +50,7 @@ void OffscreenScreen::save(const std::string& path) {
 
 fs::path BenchGame::dataRoot() { return SKYHOP_BENCH_DATA_DIR; }
 
-BenchGame::BenchGame(int screenWidth, int screenHeight, bool sound, const engine::Renderer* drawnBy)
+BenchGame::BenchGame(int screenWidth, int screenHeight, bool sound, engine::Renderer* drawnBy)
     : storageDir(fs::temp_directory_path() / ("skyhop_bench_" + std::to_string(::getpid()))) {
   fs::remove_all(storageDir);
   fs::create_directories(storageDir);
@@ -59,7 +59,10 @@ BenchGame::BenchGame(int screenWidth, int screenHeight, bool sound, const engine
   else
     audio = std::make_unique<engine::RecorderAudio>(dataRoot() / "sounds");
   assets = std::make_unique<engine::AssetLoader>(dataRoot());
-  if (drawnBy) assets->decodeAhead(drawnBy->alphaMode());
+  if (drawnBy) {
+    assets->decodeAhead(drawnBy->alphaMode());
+    assets->whenPageLoaded([drawnBy](const engine::Texture& t) { drawnBy->upload(t); });
+  }
   storage =
       std::make_unique<engine::Storage>(storageDir, engine::StorageReporter{}, engine::Storage::kOffTheFrame);
   host.width = screenWidth;

@@ -55,10 +55,10 @@ class BenchGame {
   // itself; a renderer is handed to render()).
   // `sound`: the mixer on SDL's audio driver, as the window app plays;
   // otherwise the recorder, as headless runs do.
-  // `drawnBy`: the renderer the pages are decoded ahead for, as the window
-  // app does; none: decoded when first drawn.
+  // `drawnBy`: the renderer the pages are decoded ahead for and uploaded to
+  // as they load, as the window app does; none: decoded when first drawn.
   explicit BenchGame(int screenWidth = 1280, int screenHeight = 720, bool sound = true,
-                     const engine::Renderer* drawnBy = nullptr);
+                     engine::Renderer* drawnBy = nullptr);
   ~BenchGame();
 
   // Runs frames until the title screen's first frame has run.

@@ -122,6 +122,8 @@ int App::start(const GameFactory& makeGame) {
     // Pages are decoded on loading threads while the first frames run (a
     // page has no threads: there each is decoded when first drawn).
     assets_->decodeAhead(window_->alphaMode());
+    // And uploaded as they load: a picture first shown in play waits for none.
+    assets_->whenPageLoaded([this](const Texture& t) { window_->upload(t); });
     // A page's canvas has the size the page gives it.
     placement_ = std::make_unique<WindowPlacement>(window_->sdl(), settings_.current(), options_.width,
                                                    options_.height);

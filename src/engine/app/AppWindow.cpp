@@ -82,4 +82,6 @@ void AppWindow::draw(const Stage& stage, const Node* overlay) {
   renderer_->present();
 }
 
+void AppWindow::upload(const Texture& t) { renderer_->upload(t); }
+
 }  // namespace engine

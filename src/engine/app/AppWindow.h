@@ -12,6 +12,7 @@ namespace engine {
 
 class Node;
 class Renderer;
+struct Texture;
 class Stage;
 
 // The app's one window and the renderer that draws into it.
@@ -38,6 +39,8 @@ class AppWindow {
   PointerMapping pointerMapping(const Stage& stage) const;
 
   void draw(const Stage& stage, const Node* overlay);
+  // Uploads the page of `t` ahead of its first drawing.
+  void upload(const Texture& t);
   AlphaMode alphaMode() const;
 
  private:

@@ -160,6 +160,7 @@ void AssetLoader::loadPage(const PendingPage& pending) {
   page->awaitDecode();
   const int pageW = page->width(), pageH = page->height();
 
+  std::shared_ptr<const Texture> any;
   auto add = [&](const std::string& name, SDL_Rect rect, float width, float height) {
     std::shared_ptr<Texture>& tex = textures_[name];
     // A texture loaded again (the full set after the half one) changes in
@@ -170,6 +171,7 @@ void AssetLoader::loadPage(const PendingPage& pending) {
     tex->width = width;
     tex->height = height;
     tex->name = name;
+    any = tex;
   };
 
   if (pending.mapFile.empty()) {
@@ -195,6 +197,7 @@ void AssetLoader::loadPage(const PendingPage& pending) {
   }
   if (logging_)
     std::fprintf(stderr, "assets: loaded %s (%zu/%zu)\n", pending.file.c_str(), stepsDone_ + 1, steps_);
+  if (onPage_ && any && wantedAhead(pending)) onPage_(*any);
 }
 
 std::shared_ptr<const Texture> AssetLoader::texture(const std::string& name) const {

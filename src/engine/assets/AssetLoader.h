@@ -37,6 +37,10 @@ class AssetLoader {
   void decodeAhead(AlphaMode mode) { ahead_ = mode; }
   // The page holding this texture is decoded only when first drawn.
   void decodeWhenDrawn(const std::string& name) { whenDrawn_.push_back(name); }
+  // Hears each page as it loads, but those decoded when first drawn, with
+  // one of its textures: a renderer uploads the page then, so that no frame
+  // of play waits for it.
+  void whenPageLoaded(std::function<void(const Texture&)> onPage) { onPage_ = std::move(onPage); }
 
   // Folders queued from now on load their half set when `fraction`, the
   // share of the full set's pixel density that the window shows, is at most
@@ -108,6 +112,7 @@ class AssetLoader {
   bool armed_ = false;
   int nextPageId_ = 0;
   std::function<void(double)> onProgress_;
+  std::function<void(const Texture&)> onPage_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;
 };
 

@@ -36,6 +36,10 @@ class Renderer {
   void render(const Stage& stage, const Node* overlay);
   void present() { SDL_RenderPresent(sdl_.get()); }
 
+  // Uploads the page of `t` now, with the half-size levels baked under it,
+  // rather than when it is first drawn.
+  void upload(const Texture& t) { textures_.lookup(t, true, 1); }
+
   // A lost device or lost render targets drop every texture; they are made
   // again from the pages' pixels when next drawn.
   void handleEvent(const SDL_Event& e);
