@@ -288,7 +288,7 @@ class WebEdition(unittest.TestCase):
         self.open()  # the phone's own three pixels a point
         self.wait_for(lambda s: self.driver.execute_script("return skyhop.denseArt()") == "here",
                       "the sharper pictures", 20)
-        swapped = lambda: any("loaded lib/textures/all/100/page0.png" in e["message"]
+        swapped = lambda: any("loaded lib/textures/all/100/page0.page" in e["message"]
                               for e in self.driver.get_log("browser"))
         end = time.monotonic() + 20
         while not swapped():
