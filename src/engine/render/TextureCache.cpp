@@ -70,40 +70,47 @@ void TextureCache::dropGonePages() {
   }
 }
 
-void TextureCache::addLevel(Page& page, SurfacePtr pixels) {
+void TextureCache::addUploadedLevel(Page& page, SurfacePtr pixels) {
+  // Each goes to the GPU as it is made, so no later frame waits for one;
+  // only the smallest stays on the CPU, to build any smaller level from.
+  if (page.levels.size() > 1) page.levels.back().pixels.reset();
   Level next;
   next.w = pixels->w;
   next.h = pixels->h;
   next.pixels = std::move(pixels);
+  next.smooth = upload(next.pixels.get(), true);
   page.levels.push_back(std::move(next));
 }
 
 void TextureCache::adoptBakedLevels(Page& page, TexturePage& source) {
-  std::vector<SurfacePtr> baked = source.takeLevels(mode_);
-  for (SurfacePtr& pixels : baked) {
-    // All go to the GPU at once, so no later frame waits for one; only the
-    // smallest stays on the CPU, to build any smaller level from.
-    if (page.levels.size() > 1) page.levels.back().pixels.reset();
-    addLevel(page, std::move(pixels));
-    Level& l = page.levels.back();
-    l.smooth = upload(l.pixels.get(), true);
+  for (SurfacePtr& pixels : source.takeLevels(mode_)) addUploadedLevel(page, std::move(pixels));
+}
+
+void TextureCache::buildLevels(Page& page, int level) {
+  const std::shared_ptr<TexturePage> source = page.alive.lock();
+  // Decoded here only to be halved: let go once the levels are made, or a
+  // page whose first level is on the GPU holds its whole picture again.
+  const bool decodedHere = page.levels.size() == 1 && !source->holdsPixels();
+  if (page.levels.size() == 1) {
+    source->pixels(mode_);
+    adoptBakedLevels(page, *source);
   }
+  // Pages baked without half-size copies, or with too few: each is made
+  // from the one above it.
+  while (static_cast<int>(page.levels.size()) <= level) {
+    const Level& above = page.levels.back();
+    if (above.w == 1 && above.h == 1) break;
+    const SDL_Surface* from = page.levels.size() == 1 ? &source->pixels(mode_) : above.pixels.get();
+    addUploadedLevel(page, halvePixels(from, mode_));
+  }
+  if (decodedHere) source->releasePixels();
 }
 
 int TextureCache::levelFor(Page& page, double pixelsPerTexel) {
   if (!(pixelsPerTexel > 0) || pixelsPerTexel > 0.5) return 0;
   int level = std::min(kMaxLevel, static_cast<int>(std::floor(std::log2(1 / pixelsPerTexel))));
   if (page.levels.size() == 1) adoptBakedLevels(page, *page.alive.lock());
-  // Build the missing half-size copies, each from the one above it: pages
-  // baked without levels, or with too few.
-  while (static_cast<int>(page.levels.size()) <= level) {
-    const Level& above = page.levels.back();
-    if (above.w == 1 && above.h == 1) break;
-    if (page.levels.size() == 1)
-      addLevel(page, halvePixels(&page.alive.lock()->pixels(mode_), mode_));
-    else
-      addLevel(page, halvePixels(above.pixels.get(), mode_));
-  }
+  if (static_cast<int>(page.levels.size()) <= level) buildLevels(page, level);
   return std::min(level, static_cast<int>(page.levels.size()) - 1);
 }
 

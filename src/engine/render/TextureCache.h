@@ -70,7 +70,7 @@ class TextureCache {
 
  private:
   struct Level {
-    SurfacePtr pixels;  // levels above 0: kept so the next level can be built
+    SurfacePtr pixels;  // the smallest level above 0: kept so the next can be built
     int w = 0, h = 0;
     SDL_Texture* smooth = nullptr;
     SDL_Texture* sharp = nullptr;
@@ -85,7 +85,8 @@ class TextureCache {
   SDL_Texture* textureFor(Page& page, int level, bool smoothing);
   int levelFor(Page& page, double pixelsPerTexel);
   void adoptBakedLevels(Page& page, TexturePage& source);
-  static void addLevel(Page& page, SurfacePtr pixels);
+  void buildLevels(Page& page, int level);
+  void addUploadedLevel(Page& page, SurfacePtr pixels);
   static void destroy(Page& page);
 
   SDL_Renderer* renderer_;

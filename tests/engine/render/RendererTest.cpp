@@ -306,6 +306,30 @@ TEST_F(RendererTest, ShrunkSmoothPicturesAverageInsteadOfAliasing) {
   }
 }
 
+// A page's pixels go once on the GPU, also when it is drawn small after it
+// was drawn whole and its half-size copies are made from it; a lost device
+// makes them again, the same.
+TEST_F(RendererTest, PageDrawnWholeThenSmallLetsItsPixelsGo) {
+  auto stripes = demo::makePage(3, 256, 256, [](int x, int) { return x % 2 ? 0xffffffffu : 0xff000000u; });
+  auto img = make<Image>(demo::makeTexture(stripes, {0, 0, 256, 256}, "stripes"));
+  stage_->addChild(img);
+  img->setScale(2);
+  draw();
+  EXPECT_FALSE(stripes->holdsPixels());
+  img->setScale(0.5);
+  SDL_Surface* s = draw();
+  EXPECT_FALSE(stripes->holdsPixels());
+  const std::vector<uint32_t> before(static_cast<uint32_t*>(s->pixels),
+                                     static_cast<uint32_t*>(s->pixels) + 350 * 200);
+  for (int x = 8; x < 24; ++x) EXPECT_NEAR(pixelAt(s, x, 16).r, 128, 24) << x;
+  SDL_Event e{};
+  e.type = SDL_RENDER_DEVICE_RESET;
+  headless_.renderer().handleEvent(e);
+  s = draw();
+  EXPECT_FALSE(stripes->holdsPixels());
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), static_cast<uint32_t*>(s->pixels)));
+}
+
 TEST(TexturePixels, HalvingKeepsEdgeColoursOfStraightAlpha) {
   // An opaque red pixel beside transparent black ones stays red, not dark.
   for (AlphaMode mode : {AlphaMode::Straight, AlphaMode::Premultiplied}) {
