@@ -35,15 +35,18 @@ game: deps $(BUILD_DIR)/CMakeCache.txt
 play: game
 	$(BUILD_DIR)/skyhop
 
+# A test that hangs fails after TEST_TIMEOUT seconds (the slowest, under the
+# sanitizers, takes well under a minute) instead of holding up the run.
+TEST_TIMEOUT ?= 300
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 $(ASAN_DIR)/CMakeCache.txt:
 	cmake --preset debug-asan -B $(ASAN_DIR) $(CMAKE_FLAGS)
 
 test-asan: deps $(ASAN_DIR)/CMakeCache.txt
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 # The web edition: the game as wasm with its page in $(WEB_DIR)/site, for
 # any static web server. The SDL libraries are built once for wasm from
