@@ -62,6 +62,8 @@ BenchGame::BenchGame(int screenWidth, int screenHeight, bool sound, engine::Rend
   if (drawnBy) {
     assets->decodeAhead(drawnBy->alphaMode());
     assets->whenPageLoaded([drawnBy](const engine::Texture& t) { drawnBy->upload(t); });
+    assets->whenPageComing(
+        [drawnBy](const std::shared_ptr<engine::TexturePage>& p) { drawnBy->makeRoom(p); });
   }
   storage =
       std::make_unique<engine::Storage>(storageDir, engine::StorageReporter{}, engine::Storage::kOffTheFrame);

@@ -124,6 +124,7 @@ int App::start(const GameFactory& makeGame) {
     assets_->decodeAhead(window_->alphaMode());
     // And uploaded as they load: a picture first shown in play waits for none.
     assets_->whenPageLoaded([this](const Texture& t) { window_->upload(t); });
+    assets_->whenPageComing([this](const std::shared_ptr<TexturePage>& p) { window_->makeRoom(p); });
     // A page's canvas has the size the page gives it.
     placement_ = std::make_unique<WindowPlacement>(window_->sdl(), settings_.current(), options_.width,
                                                    options_.height);

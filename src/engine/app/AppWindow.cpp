@@ -84,4 +84,6 @@ void AppWindow::draw(const Stage& stage, const Node* overlay) {
 
 void AppWindow::upload(const Texture& t) { renderer_->upload(t); }
 
+void AppWindow::makeRoom(const std::shared_ptr<TexturePage>& page) { renderer_->makeRoom(page); }
+
 }  // namespace engine

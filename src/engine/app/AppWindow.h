@@ -13,6 +13,7 @@ namespace engine {
 class Node;
 class Renderer;
 struct Texture;
+class TexturePage;
 class Stage;
 
 // The app's one window and the renderer that draws into it.
@@ -41,6 +42,7 @@ class AppWindow {
   void draw(const Stage& stage, const Node* overlay);
   // Uploads the page of `t` ahead of its first drawing.
   void upload(const Texture& t);
+  void makeRoom(const std::shared_ptr<TexturePage>& page);
   AlphaMode alphaMode() const;
 
  private:

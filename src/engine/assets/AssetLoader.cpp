@@ -28,17 +28,18 @@ void AssetLoader::loadQueue(std::function<void(double)> onProgress) {
 void AssetLoader::open(PendingPage& pending) {
   // The header's size is checked before anything is decoded.
   const fs::path path = root_ / pending.file;
-  int width = 0, height = 0;
+  int width = 0, height = 0, levels = 1;
   if (PageFile::names(path)) {
     const PageFile header = PageFile::read(path, pending.file);
     width = header.width;
     height = header.height;
+    levels = static_cast<int>(header.levelBytes.size());
   } else {
     const PngHeader header = PngHeader::read(path, pending.file);
     width = header.width;
     height = header.height;
   }
-  pending.page = std::make_shared<TexturePage>(pending.file, path, width, height, nextPageId_++);
+  pending.page = std::make_shared<TexturePage>(pending.file, path, width, height, nextPageId_++, levels);
   if (ahead_ && wantedAhead(pending)) pending.page->decodeAhead(*ahead_);
 }
 
@@ -133,6 +134,7 @@ void AssetLoader::planAtlas(const std::string& folder, const std::string& rel, b
 
 bool AssetLoader::step() {
   if (!armed_) return false;
+  announceUpTo(stepsDone_ + 1);
   for (; next_ < pending_.size() && pending_[next_].step == stepsDone_; ++next_) {
     loadPage(pending_[next_]);
     // From here the page lives as long as a texture of it is known.
@@ -148,6 +150,13 @@ bool AssetLoader::step() {
     report(static_cast<double>(stepsDone_) / static_cast<double>(steps_));
   }
   return armed_;
+}
+
+void AssetLoader::announceUpTo(std::size_t step) {
+  if (!onComing_ || !ahead_) return;
+  announced_ = std::max(announced_, next_);
+  for (; announced_ < pending_.size() && pending_[announced_].step <= step; ++announced_)
+    if (wantedAhead(pending_[announced_])) onComing_(pending_[announced_].page);
 }
 
 void AssetLoader::report(double fraction) {

@@ -41,6 +41,12 @@ class AssetLoader {
   // one of its textures: a renderer uploads the page then, so that no frame
   // of play waits for it.
   void whenPageLoaded(std::function<void(const Texture&)> onPage) { onPage_ = std::move(onPage); }
+  // Hears each page decoded ahead one step before it loads (the first pages
+  // as their step begins): a renderer makes the page's room on the GPU then,
+  // while the loading threads still decode it.
+  void whenPageComing(std::function<void(const std::shared_ptr<TexturePage>&)> onComing) {
+    onComing_ = std::move(onComing);
+  }
 
   // Folders queued from now on load their half set when `fraction`, the
   // share of the full set's pixel density that the window shows, is at most
@@ -93,6 +99,7 @@ class AssetLoader {
   void open(PendingPage& pending);
   bool wantedAhead(const PendingPage& pending) const;
   void loadPage(const PendingPage& pending);
+  void announceUpTo(std::size_t step);
   void report(double fraction);
 
   std::filesystem::path root_;
@@ -106,6 +113,7 @@ class AssetLoader {
   std::vector<std::string> queue_;
   std::vector<PendingPage> pending_;
   std::size_t next_ = 0;
+  std::size_t announced_ = 0;  // pending pages told of as coming
   // One step per page of a folder's full set, whichever set loads: the
   // frames that loading takes never depend on the window.
   std::size_t steps_ = 0, stepsDone_ = 0;
@@ -113,6 +121,7 @@ class AssetLoader {
   int nextPageId_ = 0;
   std::function<void(double)> onProgress_;
   std::function<void(const Texture&)> onPage_;
+  std::function<void(const std::shared_ptr<TexturePage>&)> onComing_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;
 };
 

@@ -26,15 +26,22 @@ SurfacePtr newRgba(int w, int h) {
 
 }  // namespace
 
-void premultiply(SDL_Surface* s) {
-  for (int y = 0; y < s->h; ++y) {
-    uint8_t* p = row(s, y);
+void premultiplyRows(SDL_Surface* s, int firstRow, int rows) {
+  for (int y = firstRow; y < firstRow + rows; ++y) {
+    uint8_t* __restrict p = row(s, y);
     for (int x = 0; x < s->w; ++x, p += 4) {
+      // c·a/255 rounded to nearest, exact for every byte pair, without the
+      // division: (t + t/256) / 256 with t = c·a + 128.
       const unsigned a = p[3];
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);
+      const unsigned r = p[0] * a + 128, g = p[1] * a + 128, b = p[2] * a + 128;
+      p[0] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
+      p[1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
+      p[2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
     }
   }
 }
+
+void premultiply(SDL_Surface* s) { premultiplyRows(s, 0, s->h); }
 
 SurfacePtr preparePixels(SDL_Surface* src, AlphaMode mode) {
   SurfacePtr out(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0));

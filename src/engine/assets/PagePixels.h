@@ -31,8 +31,11 @@ struct PagePixels {
 // An RGBA32 copy of `src` in the given alpha mode (src is straight alpha).
 SurfacePtr preparePixels(SDL_Surface* src, AlphaMode mode);
 
-// Turns an RGBA32 straight-alpha surface into premultiplied alpha in place.
+// Turns an RGBA32 straight-alpha surface into premultiplied alpha in place,
+// each colour c becoming c·a/255 rounded to nearest; or only `rows` rows of
+// it from `firstRow`.
 void premultiply(SDL_Surface* s);
+void premultiplyRows(SDL_Surface* s, int firstRow, int rows);
 
 // A half-size copy (rounded up) of an RGBA32 surface in the given mode, each
 // pixel the coverage-weighted average of a 2x2 block.

@@ -6,8 +6,14 @@
 
 namespace engine {
 
-TexturePage::TexturePage(std::string file_, std::filesystem::path path, int width, int height, int id_)
-    : file(std::move(file_)), id(id_), path_(std::move(path)), width_(width), height_(height) {}
+TexturePage::TexturePage(std::string file_, std::filesystem::path path, int width, int height, int id_,
+                         int levels)
+    : file(std::move(file_)),
+      id(id_),
+      path_(std::move(path)),
+      width_(width),
+      height_(height),
+      levels_(levels) {}
 
 TexturePage::TexturePage(std::string file_, SDL_Surface* surface, int id_)
     : file(std::move(file_)), id(id_), width_(surface->w), height_(surface->h), original_(surface) {}

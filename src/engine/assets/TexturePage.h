@@ -19,8 +19,9 @@ namespace engine {
 // (after a lost device). A page made in code keeps its pixels.
 class TexturePage {
  public:
-  // A page of a file, not yet decoded.
-  TexturePage(std::string file, std::filesystem::path path, int width, int height, int id);
+  // A page of a file, not yet decoded, that holds `levels` levels: itself
+  // and the half-size ones baked under it.
+  TexturePage(std::string file, std::filesystem::path path, int width, int height, int id, int levels = 1);
   // A page made in code; takes ownership of `surface` (RGBA32, straight alpha).
   TexturePage(std::string file, SDL_Surface* surface, int id);
   TexturePage(const TexturePage&) = delete;
@@ -33,6 +34,8 @@ class TexturePage {
   std::optional<SDL_Rect> white;
   int width() const { return width_; }
   int height() const { return height_; }
+  // The levels its file holds, the page itself included.
+  int levels() const { return levels_; }
 
   // Decodes the page on a loading thread; pixels() then waits for it.
   void decodeAhead(AlphaMode mode);
@@ -54,6 +57,7 @@ class TexturePage {
 
   const std::filesystem::path path_;  // empty for a page made in code
   int width_, height_;
+  int levels_ = 1;
   mutable std::mutex mutex_;
   std::future<PagePixels> ahead_;
   PagePixels pixels_;

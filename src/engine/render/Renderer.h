@@ -39,6 +39,8 @@ class Renderer {
   // Uploads the page of `t` now, with the half-size levels baked under it,
   // rather than when it is first drawn.
   void upload(const Texture& t) { textures_.lookup(t, true, 1); }
+  // Makes the textures that upload() will fill for this page, ahead.
+  void makeRoom(const std::shared_ptr<TexturePage>& page) { textures_.makeRoom(page); }
 
   // A lost device or lost render targets drop every texture; they are made
   // again from the pages' pixels when next drawn.

@@ -1,23 +1,55 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/assets/Texture.h"
 #include "engine/render/RenderError.h"
 
 namespace engine {
 
-SDL_Texture* TextureCache::upload(const SDL_Surface* s, bool smoothing) {
+SDL_Texture* TextureCache::create(int w, int h, bool smoothing) {
   // Every surface handed here is RGBA32 already, so one texture format serves
   // pages and the glyph atlases alike (which are later updated in place).
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) throw RenderError(std::string("cannot create a texture: ") + SDL_GetError());
   SDL_SetTextureBlendMode(t, blendModeFor(mode_));
   SDL_SetTextureScaleMode(t, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  const SDL_Rect all{0, 0, s->w, s->h};
-  update(t, s, all);
   return t;
+}
+
+SDL_Texture* TextureCache::upload(const SDL_Surface* s, bool smoothing) {
+  SDL_Texture* t = create(s->w, s->h, smoothing);
+  update(t, s, {0, 0, s->w, s->h});
+  return t;
+}
+
+void TextureCache::makeRoom(const std::shared_ptr<TexturePage>& p) {
+  Page& page = pageFor(p);
+  // Only a page none of whose levels is uploaded yet.
+  if (!page.room.empty() || page.levels.size() > 1 || page.levels[0].smooth) return;
+  int w = p->width(), h = p->height();
+  for (int level = 0; level < p->levels() && level <= kMaxLevel; ++level) {
+    page.room.push_back(create(w, h, true));
+    w = std::max(1, (w + 1) / 2);
+    h = std::max(1, (h + 1) / 2);
+  }
+}
+
+SDL_Texture* TextureCache::uploadLevel(Page& page, size_t level, const SDL_Surface* s, bool smoothing) {
+  if (smoothing && level < page.room.size() && page.room[level]) {
+    SDL_Texture* t = std::exchange(page.room[level], nullptr);
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    if (w == s->w && h == s->h) {
+      update(t, s, {0, 0, w, h});
+      return t;
+    }
+    SDL_DestroyTexture(t);
+  }
+  return upload(s, smoothing);
 }
 
 void TextureCache::update(SDL_Texture* t, const SDL_Surface* s, const SDL_Rect& r) {
@@ -42,6 +74,9 @@ void TextureCache::destroy(Page& page) {
     if (l.sharp) SDL_DestroyTexture(l.sharp);
   }
   page.levels.clear();
+  for (SDL_Texture* t : page.room)
+    if (t) SDL_DestroyTexture(t);
+  page.room.clear();
 }
 
 TextureCache::Page& TextureCache::pageFor(const std::shared_ptr<TexturePage>& p) {
@@ -78,7 +113,7 @@ void TextureCache::addUploadedLevel(Page& page, SurfacePtr pixels) {
   next.w = pixels->w;
   next.h = pixels->h;
   next.pixels = std::move(pixels);
-  next.smooth = upload(next.pixels.get(), true);
+  next.smooth = uploadLevel(page, page.levels.size(), next.pixels.get(), true);
   page.levels.push_back(std::move(next));
 }
 
@@ -119,12 +154,12 @@ SDL_Texture* TextureCache::textureFor(Page& page, int level, bool smoothing) {
   SDL_Texture*& t = smoothing ? l.smooth : l.sharp;
   if (t) return t;
   if (l.pixels) {
-    t = upload(l.pixels.get(), smoothing);
+    t = uploadLevel(page, static_cast<size_t>(level), l.pixels.get(), smoothing);
     return t;
   }
   // Level 0, from the page's own pixels, with the levels baked under them.
   const std::shared_ptr<TexturePage> source = page.alive.lock();
-  SDL_Texture* uploaded = upload(&source->pixels(mode_), smoothing);
+  SDL_Texture* uploaded = uploadLevel(page, 0, &source->pixels(mode_), smoothing);
   t = uploaded;
   if (page.levels.size() == 1) adoptBakedLevels(page, *source);
   // The GPU holds them now (a lost device reads the file again).
@@ -164,8 +199,10 @@ size_t textureBytes(SDL_Texture* t) {
 
 size_t TextureCache::bytes() const {
   size_t sum = textureBytes(white_);
-  for (const auto& [id, page] : pages_)
+  for (const auto& [id, page] : pages_) {
     for (const Level& l : page.levels) sum += textureBytes(l.smooth) + textureBytes(l.sharp);
+    for (SDL_Texture* t : page.room) sum += textureBytes(t);
+  }
   return sum;
 }
 

@@ -52,6 +52,11 @@ class TextureCache {
 
   SDL_Texture* white();
 
+  // Makes the empty textures of a page and of the levels baked under it,
+  // to be filled when its pixels arrive: on a software driver making one
+  // costs as much as filling it, and this can run while the page decodes.
+  void makeRoom(const std::shared_ptr<TexturePage>& p);
+
   // Uploads an RGBA32 surface, already in this cache's alpha mode, as a
   // texture with the matching blend mode; the caller owns the texture.
   SDL_Texture* upload(const SDL_Surface* s, bool smoothing);
@@ -79,10 +84,16 @@ class TextureCache {
     const TexturePage* page = nullptr;
     std::weak_ptr<TexturePage> alive;
     std::vector<Level> levels;
+    // Smooth textures made ahead for levels 0, 1, ..., taken as each is
+    // uploaded; null once taken.
+    std::vector<SDL_Texture*> room;
   };
 
   Page& pageFor(const std::shared_ptr<TexturePage>& p);
   SDL_Texture* textureFor(Page& page, int level, bool smoothing);
+  SDL_Texture* create(int w, int h, bool smoothing);
+  // Uploads level `level` of a page into its room, if made, or a new texture.
+  SDL_Texture* uploadLevel(Page& page, size_t level, const SDL_Surface* s, bool smoothing);
   int levelFor(Page& page, double pixelsPerTexel);
   void adoptBakedLevels(Page& page, TexturePage& source);
   void buildLevels(Page& page, int level);

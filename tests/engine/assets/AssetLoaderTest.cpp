@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "engine/assets/AssetLoader.h"
 
@@ -201,6 +202,27 @@ TEST_F(AssetLoaderTest, PixelsDecodedAheadOrWhenAskedAreTheSame) {
   } catch (const AssetError& err) {
     EXPECT_NE(std::string(err.what()).find("lib/plain/d.png"), std::string::npos) << err.what();
   }
+}
+
+// Each page decoded ahead is heard of once, a step before it loads (the
+// first as its step begins), so its room on the GPU is made while it
+// decodes; a page decoded only when drawn is not.
+TEST_F(AssetLoaderTest, PagesDecodedAheadAreHeardOfAStepBeforeTheyLoad) {
+  goodFolders();
+  AssetLoader loader(root_);
+  loader.decodeAhead(AlphaMode::Premultiplied);
+  loader.decodeWhenDrawn("howto_high");
+  std::vector<std::string> heard;
+  loader.whenPageComing([&](const std::shared_ptr<TexturePage>& p) { heard.push_back(p->file); });
+  loader.enqueue("lib/plain");
+  loader.enqueue("lib/atlas");
+  loader.loadQueue({});
+  EXPECT_TRUE(heard.empty());
+  std::vector<std::vector<std::string>> bySteps;
+  while (loader.step()) bySteps.push_back(std::exchange(heard, {}));
+  bySteps.push_back(heard);
+  EXPECT_EQ(bySteps,
+            (std::vector<std::vector<std::string>>{{"lib/plain/c.png"}, {"lib/atlas/page1.png"}, {}}));
 }
 
 TEST_F(AssetLoaderTest, EmptyQueueReportsOneOnce) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/assets/PageFile.h"
 #include "engine/core/Stage.h"
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
@@ -328,6 +331,64 @@ TEST_F(RendererTest, PageDrawnWholeThenSmallLetsItsPixelsGo) {
   s = draw();
   EXPECT_FALSE(stripes->holdsPixels());
   EXPECT_TRUE(std::equal(before.begin(), before.end(), static_cast<uint32_t*>(s->pixels)));
+}
+
+// A page whose textures were made ahead, baked levels and all, is drawn
+// from those very textures once its pixels come, as sharp and as small as a
+// page uploaded when first drawn.
+TEST_F(RendererTest, RoomMadeAheadIsFilledNotMadeAgain) {
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "skyhop_room_ahead";
+  std::filesystem::create_directories(dir);
+  auto stripes =
+      demo::makePage(3, 64, 64, [](int x, int y) { return (x + y) % 3 ? 0xff20c040u : 0x80ffffffu; });
+  std::vector<SurfacePtr> levels;
+  levels.push_back(
+      preparePixels(const_cast<SDL_Surface*>(&stripes->pixels(AlphaMode::Straight)), AlphaMode::Straight));
+  for (int i = 0; i < 2; ++i) levels.push_back(halvePixels(levels.back().get(), AlphaMode::Straight));
+  PageFile::write(dir / "p.page", {levels[0].get(), levels[1].get(), levels[2].get()}, 3);
+  auto page = std::make_shared<TexturePage>("p.page", dir / "p.page", 64, 64, 9, 3);
+  auto tex = demo::makeTexture(page, {0, 0, 64, 64}, "p");
+  // Drawn at its size on the screen and at a quarter: levels 0 and 2.
+  for (double scale : {2.0, 0.5}) {
+    auto img = make<Image>(tex);
+    img->setScale(scale);
+    img->x = scale * 100;
+    stage_->addChild(img);
+  }
+  HeadlessRenderer onFirstDraw(350, 200);
+  onFirstDraw.render(*stage_);
+
+  Renderer& r = headless_.renderer();
+  const size_t before = r.textureBytes();
+  r.makeRoom(page);
+  EXPECT_EQ(r.textureBytes() - before, (64 * 64 + 32 * 32 + 16 * 16) * 4u);
+  r.upload(*tex);
+  EXPECT_FALSE(page->holdsPixels());
+  SDL_Surface* s = draw();
+  EXPECT_EQ(r.textureBytes() - before, (64 * 64 + 32 * 32 + 16 * 16) * 4u) << "no texture made twice";
+  SDL_Surface* expected = onFirstDraw.pixels();
+  EXPECT_EQ(std::memcmp(s->pixels, expected->pixels, static_cast<size_t>(s->pitch) * s->h), 0);
+  std::filesystem::remove_all(dir);
+}
+
+// c·a/255 rounded to nearest, for every colour and alpha.
+TEST(TexturePixels, PremultiplyingRoundsEveryPairToNearest) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32));
+  auto* p = static_cast<uint8_t*>(s->pixels);
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 256; ++c) {
+      uint8_t* px = p + a * s->pitch + c * 4;
+      px[0] = px[1] = px[2] = static_cast<uint8_t>(c);
+      px[3] = static_cast<uint8_t>(a);
+    }
+  premultiply(s.get());
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 256; ++c) {
+      const uint8_t* px = p + a * s->pitch + c * 4;
+      ASSERT_EQ(px[0], (c * a + 127) / 255) << c << " " << a;
+      ASSERT_EQ(px[2], px[0]);
+      ASSERT_EQ(px[3], a);
+    }
 }
 
 TEST(TexturePixels, HalvingKeepsEdgeColoursOfStraightAlpha) {
