@@ -19,8 +19,9 @@
 namespace skyhop {
 
 namespace {
+constexpr const char* kStartUpFolder = "lib/startup";
 constexpr const char* kStartUpPicture = "gr_Startup.png";
-}
+}  // namespace
 
 Skyhop::Skyhop(engine::AppHost& host, int lv) : lv(lv), host_(host) {
   // The window or headless host has set up the screen itself (30 frames per
@@ -82,7 +83,7 @@ void Skyhop::showStartUpPicture() {
   // The picture is loaded on its own, before the atlases, so it covers the
   // screen while they load.
   engine::AssetLoader& assets = *engine::Runtime::current().assets;
-  assets.enqueue(".");
+  assets.enqueue(kStartUpFolder);
   assets.loadQueue({});
   while (assets.step()) {
   }

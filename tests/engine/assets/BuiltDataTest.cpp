@@ -101,7 +101,7 @@ TEST_F(BuiltData, HalfSetHoldsEveryKeyAtItsStageSize) {
   half.setDensityNeeded(0.5);
   // Every page decoded at once on loading threads, as the window app does.
   half.decodeAhead(AlphaMode::Premultiplied);
-  half.enqueue(".");
+  half.enqueue("lib/startup");
   half.enqueue("lib/misc");
   half.enqueue("lib/textures/all/100");
   half.loadQueue({});
@@ -118,7 +118,12 @@ TEST_F(BuiltData, HalfSetHoldsEveryKeyAtItsStageSize) {
                 r.y + r.h <= light->page->height())
         << name;
   }
-  EXPECT_EQ(half.texture("gr_Startup.png")->page->file, "./half/gr_Startup.png");
+  // The start-up picture covers the stage, from a page of its own.
+  const auto startUp = half.texture("gr_Startup.png");
+  ASSERT_TRUE(startUp);
+  EXPECT_EQ(startUp->page->file, "lib/startup/half/gr_Startup.page");
+  EXPECT_EQ(startUp->width, 700);
+  EXPECT_EQ(startUp->height, 400);
 }
 
 TEST_F(BuiltData, ProgressRisesToOneReportedOnce) {

@@ -48,7 +48,8 @@ fs::path perProcess(const std::string& name) {
 fs::path makeDataFolder(const std::string& name, const std::vector<std::string>& without) {
   const fs::path root = perProcess("skyhop_data_" + name);
   fs::remove_all(root);
-  writePng(root / "gr_Startup.png", 70, 40);
+  writePng(root / "lib/startup/startup0.png", 70, 40);
+  std::ofstream(root / "lib/startup/atlas.map") << "page startup0.png\ntex gr_Startup.png 0 0 0 70 40 0.1\n";
 
   // The very large pictures on one page, everything else on two.
   writePng(root / "lib/misc/misc0.png", 8, 8);
