@@ -1,6 +1,7 @@
 // A page file is a file in the game's data: whatever its bytes, decoding
 // refuses it with an AssetError or gives every level at the size its header
-// gave, halving down from the page.
+// gave, halving down from the page. Its bands are decoded on two threads,
+// as the loader does, and premultiplied as they come.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Past a megapixel the time goes into memory, not into the bytes.
   if (static_cast<std::int64_t>(header.width) * header.height > 1 << 20) return 0;
   try {
-    const auto levels = engine::PageFile::decode(bytes, "fuzz.page");
-    if (levels.size() != header.levelBytes.size()) std::abort();
+    const auto levels = engine::PageFile::decode(bytes, "fuzz.page", 2, engine::premultiplyRows);
+    if (levels.size() != static_cast<std::size_t>(header.levels)) std::abort();
     int w = header.width, h = header.height;
     for (const auto& level : levels) {
       if (level->w != w || level->h != h) std::abort();

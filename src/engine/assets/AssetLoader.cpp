@@ -33,7 +33,7 @@ void AssetLoader::open(PendingPage& pending) {
     const PageFile header = PageFile::read(path, pending.file);
     width = header.width;
     height = header.height;
-    levels = static_cast<int>(header.levelBytes.size());
+    levels = header.levels;
   } else {
     const PngHeader header = PngHeader::read(path, pending.file);
     width = header.width;

@@ -3,9 +3,14 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <system_error>
 
 #include "engine/assets/AssetError.h"
 
@@ -13,7 +18,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kFixedBytes = PageFile::kMagic.size() + 3 * 4;
+constexpr std::size_t kFixedBytes = PageFile::kMagic.size() + 4 * 4;
 
 std::uint32_t u32At(std::string_view bytes, std::size_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
@@ -26,25 +31,55 @@ void putU32(std::string& out, std::uint32_t v) {
 
 int halved(int side) { return std::max(1, (side + 1) / 2); }
 
-// The header from its first bytes; `fileSize` checks the levels' total.
+// Where one band's rows lie, in its level and in the file.
+struct Band {
+  int level = 0, firstRow = 0, rows = 0;
+  std::size_t at = 0, bytes = 0;
+};
+
+// The bands of every level in file order, as many as the header lists.
+std::vector<Band> bandsOf(const PageFile& page) {
+  std::vector<Band> bands;
+  bands.reserve(page.bandBytes.size());
+  std::size_t at = page.headerBytes;
+  int h = page.height;
+  for (int level = 0; level < page.levels; ++level, h = halved(h))
+    for (int y = 0; y < h; y += page.bandRows) {
+      const std::size_t bytes = page.bandBytes[bands.size()];
+      bands.push_back({level, y, std::min(page.bandRows, h - y), at, bytes});
+      at += bytes;
+    }
+  return bands;
+}
+
+// The header from its first bytes; `fileSize` checks the bands' total.
 PageFile parseHeader(std::string_view bytes, std::uintmax_t fileSize, const std::string& file) {
   if (bytes.size() < kFixedBytes || bytes.substr(0, PageFile::kMagic.size()) != PageFile::kMagic)
     throw AssetError(file + ": not a page file");
   const std::size_t at = PageFile::kMagic.size();
-  const std::uint32_t w = u32At(bytes, at), h = u32At(bytes, at + 4), levels = u32At(bytes, at + 8);
+  const std::uint32_t w = u32At(bytes, at), h = u32At(bytes, at + 4), levels = u32At(bytes, at + 8),
+                      bandRows = u32At(bytes, at + 12);
   if (w < 1 || h < 1 || w > PageFile::kMaxSide || h > PageFile::kMaxSide)
     throw AssetError(file + ": page size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
   if (levels < 1 || levels > PageFile::kMaxLevels)
     throw AssetError(file + ": " + std::to_string(levels) + " levels");
+  if (bandRows < 1 || bandRows > PageFile::kMaxSide)
+    throw AssetError(file + ": " + std::to_string(bandRows) + " rows a band");
+  std::uint32_t count = 0;
+  for (std::uint32_t level = 0, lh = h; level < levels; ++level, lh = std::max(1u, (lh + 1) / 2))
+    count += (lh + bandRows - 1) / bandRows;
+  if (count > PageFile::kMaxBands) throw AssetError(file + ": " + std::to_string(count) + " bands");
   PageFile page;
   page.width = static_cast<int>(w);
   page.height = static_cast<int>(h);
-  page.headerBytes = kFixedBytes + 4 * levels;
+  page.levels = static_cast<int>(levels);
+  page.bandRows = static_cast<int>(bandRows);
+  page.headerBytes = kFixedBytes + 4 * std::size_t{count};
   if (bytes.size() < page.headerBytes) throw AssetError(file + ": cut short in its header");
   std::uintmax_t total = page.headerBytes;
-  for (std::uint32_t i = 0; i < levels; ++i) {
-    page.levelBytes.push_back(u32At(bytes, kFixedBytes + 4 * i));
-    total += page.levelBytes.back();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    page.bandBytes.push_back(u32At(bytes, kFixedBytes + 4 * i));
+    total += page.bandBytes.back();
   }
   if (total != fileSize)
     throw AssetError(file + ": its levels hold " + std::to_string(total) + " bytes, the file " +
@@ -61,7 +96,7 @@ PageFile PageFile::parse(std::string_view wholeFile, const std::string& file) {
 PageFile PageFile::read(const std::filesystem::path& path, const std::string& file) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw AssetError(file + ": cannot open");
-  std::string head(kFixedBytes + 4 * kMaxLevels, '\0');
+  std::string head(kFixedBytes + 4 * kMaxBands, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
   std::error_code err;
@@ -70,51 +105,82 @@ PageFile PageFile::read(const std::filesystem::path& path, const std::string& fi
   return parseHeader(head, size, file);
 }
 
-std::vector<SurfacePtr> PageFile::decode(std::string_view wholeFile, const std::string& file) {
+std::vector<SurfacePtr> PageFile::decode(std::string_view wholeFile, const std::string& file, int threads,
+                                         const BandDone& eachBand) {
   const PageFile page = parse(wholeFile, file);
+  // Every level's room is made here: the helpers only fill it.
   std::vector<SurfacePtr> levels;
-  std::size_t at = page.headerBytes;
-  int w = page.width, h = page.height;
-  for (std::size_t i = 0; i < page.levelBytes.size(); ++i) {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!s) throw AssetError(file + ": cannot allocate its pixels: " + SDL_GetError());
-    const std::size_t want = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    const char* frame = wholeFile.data() + at;
-    const std::size_t frameBytes = page.levelBytes[i];
-    if (ZSTD_getFrameContentSize(frame, frameBytes) != want)
-      throw AssetError(file + ": level " + std::to_string(i) + " is not " + std::to_string(w) + "x" +
-                       std::to_string(h));
-    // Rows are packed: an RGBA32 surface's pitch is its width times four.
-    const std::size_t got = ZSTD_decompress(s->pixels, want, frame, frameBytes);
-    if (ZSTD_isError(got) || got != want)
-      throw AssetError(file + ": level " + std::to_string(i) + " is damaged" +
-                       (ZSTD_isError(got) ? std::string(": ") + ZSTD_getErrorName(got) : std::string()));
-    levels.push_back(std::move(s));
-    at += frameBytes;
-    w = halved(w);
-    h = halved(h);
+  for (int i = 0, w = page.width, h = page.height; i < page.levels; ++i, w = halved(w), h = halved(h)) {
+    levels.emplace_back(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!levels.back()) throw AssetError(file + ": cannot allocate its pixels: " + SDL_GetError());
   }
+  const std::vector<Band> bands = bandsOf(page);
+
+  std::atomic<std::size_t> next{0};
+  std::mutex failing;
+  std::exception_ptr failure;
+  const auto work = [&] {
+    const std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    for (std::size_t i; (i = next.fetch_add(1)) < bands.size();) {
+      try {
+        const Band& b = bands[i];
+        SDL_Surface& level = *levels[static_cast<std::size_t>(b.level)];
+        const std::string name = ": level " + std::to_string(b.level);
+        if (!dctx) throw AssetError(file + name + ": no room to decompress it");
+        // Rows are packed: an RGBA32 surface's pitch is its width times four.
+        const std::size_t want = static_cast<std::size_t>(level.pitch) * static_cast<std::size_t>(b.rows);
+        const char* frame = wholeFile.data() + b.at;
+        if (ZSTD_getFrameContentSize(frame, b.bytes) != want)
+          throw AssetError(file + name + " is not " + std::to_string(level.w) + "x" +
+                           std::to_string(level.h));
+        auto* rows = static_cast<char*>(level.pixels) + static_cast<std::size_t>(b.firstRow) * level.pitch;
+        const std::size_t got = ZSTD_decompressDCtx(dctx.get(), rows, want, frame, b.bytes);
+        if (ZSTD_isError(got) || got != want)
+          throw AssetError(file + name + " is damaged" +
+                           (ZSTD_isError(got) ? std::string(": ") + ZSTD_getErrorName(got) : std::string()));
+        if (eachBand) eachBand(&level, b.firstRow, b.rows);
+      } catch (...) {
+        const std::lock_guard lock(failing);
+        if (!failure) failure = std::current_exception();
+        next = bands.size();  // the other threads stop at their next band
+      }
+    }
+  };
+  std::vector<std::future<void>> helpers;
+  for (int i = 1; i < std::min<int>(threads, static_cast<int>(bands.size())); ++i) {
+    try {
+      helpers.push_back(std::async(std::launch::async, work));
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: fewer do the work
+    }
+  }
+  work();
+  for (auto& h : helpers) h.get();
+  if (failure) std::rethrow_exception(failure);
   return levels;
 }
 
-std::vector<SurfacePtr> PageFile::load(const std::filesystem::path& path, const std::string& file) {
+std::vector<SurfacePtr> PageFile::load(const std::filesystem::path& path, const std::string& file,
+                                       int threads, const BandDone& eachBand) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw AssetError(file + ": cannot open");
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw AssetError(file + ": cannot read");
-  return decode(bytes, file);
+  return decode(bytes, file, threads, eachBand);
 }
 
 void PageFile::write(const std::filesystem::path& path, const std::vector<const SDL_Surface*>& levels,
-                     int compression) {
+                     int compression, int bandRows) {
   const std::string name = path.string();
   if (levels.empty() || levels.size() > kMaxLevels)
     throw AssetError(name + ": cannot write that many levels");
+  if (bandRows < 1) throw AssetError(name + ": a band needs a row");
   std::string header(kMagic), body;
   putU32(header, static_cast<std::uint32_t>(levels[0]->w));
   putU32(header, static_cast<std::uint32_t>(levels[0]->h));
   putU32(header, static_cast<std::uint32_t>(levels.size()));
-  // A checksum in every frame: a damaged level is refused, not drawn.
+  putU32(header, static_cast<std::uint32_t>(bandRows));
+  // A checksum in every frame: a damaged band is refused, not drawn.
   const std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
   if (!cctx || ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, compression)) ||
       ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_checksumFlag, 1)))
@@ -123,15 +189,21 @@ void PageFile::write(const std::filesystem::path& path, const std::vector<const 
   for (const SDL_Surface* s : levels) {
     if (s->w != w || s->h != h || s->format->format != SDL_PIXELFORMAT_RGBA32 || s->pitch != w * 4)
       throw AssetError(name + ": levels must be packed RGBA32, each half the one before");
-    const std::size_t raw = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    std::string frame(ZSTD_compressBound(raw), '\0');
-    const std::size_t n = ZSTD_compress2(cctx.get(), frame.data(), frame.size(), s->pixels, raw);
-    if (ZSTD_isError(n)) throw AssetError(name + ": cannot compress: " + ZSTD_getErrorName(n));
-    putU32(header, static_cast<std::uint32_t>(n));
-    body.append(frame.data(), n);
+    for (int y = 0; y < h; y += bandRows) {
+      const std::size_t raw =
+          static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(std::min(bandRows, h - y));
+      std::string frame(ZSTD_compressBound(raw), '\0');
+      const std::size_t n =
+          ZSTD_compress2(cctx.get(), frame.data(), frame.size(),
+                         static_cast<const char*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch, raw);
+      if (ZSTD_isError(n)) throw AssetError(name + ": cannot compress: " + ZSTD_getErrorName(n));
+      putU32(header, static_cast<std::uint32_t>(n));
+      body.append(frame.data(), n);
+    }
     w = halved(w);
     h = halved(h);
   }
+  if ((header.size() - kFixedBytes) / 4 > kMaxBands) throw AssetError(name + ": too many bands");
   const std::filesystem::path temp = path.string() + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);

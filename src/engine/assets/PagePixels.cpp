@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/PageFile.h"
@@ -12,6 +13,16 @@
 namespace engine {
 
 namespace {
+
+// Threads that decode one page's bands. The big pages decode at the same
+// time, so each takes half the machine.
+int bandThreads() {
+#ifdef __EMSCRIPTEN__
+  return 1;  // a page there has no threads
+#else
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
+#endif
+}
 
 uint8_t* row(SDL_Surface* s, int y) { return static_cast<uint8_t*>(s->pixels) + y * s->pitch; }
 const uint8_t* row(const SDL_Surface* s, int y) {
@@ -84,24 +95,24 @@ PagePixels decodePage(const std::filesystem::path& path, const std::string& file
   PagePixels out;
   out.mode = mode;
   if (PageFile::names(path)) {
-    std::vector<SurfacePtr> levels = PageFile::load(path, file);
+    // Each band premultiplied as soon as it is decoded, while in the cache.
+    PageFile::BandDone premultiplied;
+    if (mode == AlphaMode::Premultiplied) premultiplied = premultiplyRows;
+    std::vector<SurfacePtr> levels = PageFile::load(path, file, bandThreads(), premultiplied);
     out.surface = std::move(levels.front());
     std::move(levels.begin() + 1, levels.end(), std::back_inserter(out.levels));
+    return out;
+  }
+  SurfacePtr raw(IMG_Load(path.string().c_str()));
+  if (!raw) throw AssetError(file + ": cannot load: " + IMG_GetError());
+  if (raw->format->format == SDL_PIXELFORMAT_RGBA32) {
+    // Pictures with an alpha channel decode to this layout already.
+    out.surface = std::move(raw);
   } else {
-    SurfacePtr raw(IMG_Load(path.string().c_str()));
-    if (!raw) throw AssetError(file + ": cannot load: " + IMG_GetError());
-    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) {
-      // Pictures with an alpha channel decode to this layout already.
-      out.surface = std::move(raw);
-    } else {
-      out.surface.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
-      if (!out.surface) throw AssetError(file + ": cannot convert: " + SDL_GetError());
-    }
+    out.surface.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!out.surface) throw AssetError(file + ": cannot convert: " + SDL_GetError());
   }
-  if (mode == AlphaMode::Premultiplied) {
-    premultiply(out.surface.get());
-    for (const SurfacePtr& level : out.levels) premultiply(level.get());
-  }
+  if (mode == AlphaMode::Premultiplied) premultiply(out.surface.get());
   return out;
 }
 

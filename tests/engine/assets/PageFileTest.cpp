@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <numeric>
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetLoader.h"
@@ -46,7 +50,8 @@ class PageFileTest : public ::testing::Test {
     levels_ = threeLevels();
     std::vector<const SDL_Surface*> raw;
     for (const auto& l : levels_) raw.push_back(l.get());
-    PageFile::write(dir_ / "page0.page", raw, 3);
+    // Bands of 3 rows: several a level, the last one short.
+    PageFile::write(dir_ / "page0.page", raw, 3, 3);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -54,17 +59,35 @@ class PageFileTest : public ::testing::Test {
   std::vector<SurfacePtr> levels_;
 };
 
-TEST_F(PageFileTest, LevelsComeBackAsWritten) {
+// On one thread or several, every band comes back as written, and each
+// row of each level is handed on once.
+TEST_F(PageFileTest, LevelsComeBackAsWrittenBandByBand) {
   const PageFile header = PageFile::read(dir_ / "page0.page", "page0.page");
   EXPECT_EQ(header.width, 37);
   EXPECT_EQ(header.height, 20);
-  ASSERT_EQ(header.levelBytes.size(), 3u);
-  const auto back = PageFile::load(dir_ / "page0.page", "page0.page");
-  ASSERT_EQ(back.size(), levels_.size());
-  for (size_t i = 0; i < back.size(); ++i) {
-    ASSERT_EQ(back[i]->w, levels_[i]->w) << i;
-    ASSERT_EQ(back[i]->h, levels_[i]->h) << i;
-    EXPECT_EQ(std::memcmp(back[i]->pixels, levels_[i]->pixels, levels_[i]->w * levels_[i]->h * 4), 0) << i;
+  EXPECT_EQ(header.levels, 3);
+  EXPECT_EQ(header.bandBytes.size(), 7u + 4u + 2u);
+  for (int threads : {1, 4}) {
+    std::mutex mutex;
+    std::map<int, std::vector<int>> rowsSeen;  // by level width
+    const auto back = PageFile::load(dir_ / "page0.page", "page0.page", threads,
+                                     [&](SDL_Surface* level, int firstRow, int rows) {
+                                       const std::lock_guard lock(mutex);
+                                       for (int y = firstRow; y < firstRow + rows; ++y)
+                                         rowsSeen[level->w].push_back(y);
+                                     });
+    ASSERT_EQ(back.size(), levels_.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+      ASSERT_EQ(back[i]->w, levels_[i]->w) << i;
+      ASSERT_EQ(back[i]->h, levels_[i]->h) << i;
+      EXPECT_EQ(std::memcmp(back[i]->pixels, levels_[i]->pixels, levels_[i]->w * levels_[i]->h * 4), 0)
+          << threads << " threads, level " << i;
+      std::vector<int>& rows = rowsSeen[back[i]->w];
+      std::sort(rows.begin(), rows.end());
+      std::vector<int> each(static_cast<size_t>(back[i]->h));
+      std::iota(each.begin(), each.end(), 0);
+      EXPECT_EQ(rows, each) << threads << " threads, level " << i;
+    }
   }
   EXPECT_FALSE(fs::exists(dir_ / "page0.page.tmp"));
 }
@@ -106,14 +129,16 @@ TEST_P(DamagedPage, IsRefusedNamingTheFile) {
   std::string bytes = bytesOf(dir_ / "page0.page");
   GetParam().apply(bytes);
   std::ofstream(dir_ / "page0.page", std::ios::binary | std::ios::trunc) << bytes;
-  try {
-    PageFile::read(dir_ / "page0.page", "lib/page0.page");
-    PageFile::load(dir_ / "page0.page", "lib/page0.page");
-    FAIL() << "accepted";
-  } catch (const AssetError& e) {
-    const std::string what = e.what();
-    EXPECT_EQ(what.rfind("lib/page0.page: ", 0), 0u) << what;
-    EXPECT_NE(what.find(GetParam().says), std::string::npos) << what;
+  for (int threads : {1, 4}) {
+    try {
+      PageFile::read(dir_ / "page0.page", "lib/page0.page");
+      PageFile::load(dir_ / "page0.page", "lib/page0.page", threads);
+      FAIL() << "accepted";
+    } catch (const AssetError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("lib/page0.page: ", 0), 0u) << what;
+      EXPECT_NE(what.find(GetParam().says), std::string::npos) << what;
+    }
   }
 }
 
@@ -123,17 +148,26 @@ void putU32(std::string& b, size_t at, uint32_t v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, DamagedPage,
-    ::testing::Values(Damage{"Empty", [](std::string& b) { b.clear(); }, "not a page file"},
-                      Damage{"OtherMagic", [](std::string& b) { b[0] = 'X'; }, "not a page file"},
-                      Damage{"HugeWidth", [](std::string& b) { putU32(b, 8, 100000); }, "out of range"},
-                      Damage{"ZeroHeight", [](std::string& b) { putU32(b, 12, 0); }, "out of range"},
-                      Damage{"NoLevels", [](std::string& b) { putU32(b, 16, 0); }, "0 levels"},
-                      Damage{"TooManyLevels", [](std::string& b) { putU32(b, 16, 99); }, "99 levels"},
-                      Damage{"CutShort", [](std::string& b) { b.resize(b.size() - 5); }, "the file"},
-                      Damage{"TrailingBytes", [](std::string& b) { b += "xx"; }, "the file"},
-                      Damage{"WiderThanItsPixels", [](std::string& b) { putU32(b, 8, 38); },
-                             "level 0 is not"},
-                      Damage{"ScrambledLevel", [](std::string& b) { b[b.size() - 3] ^= 0x5a; }, "damaged"}),
+    ::testing::Values(
+        Damage{"Empty", [](std::string& b) { b.clear(); }, "not a page file"},
+        Damage{"OtherMagic", [](std::string& b) { b[0] = 'X'; }, "not a page file"},
+        Damage{"HugeWidth", [](std::string& b) { putU32(b, 8, 100000); }, "out of range"},
+        Damage{"ZeroHeight", [](std::string& b) { putU32(b, 12, 0); }, "out of range"},
+        Damage{"NoLevels", [](std::string& b) { putU32(b, 16, 0); }, "0 levels"},
+        Damage{"TooManyLevels", [](std::string& b) { putU32(b, 16, 99); }, "99 levels"},
+        Damage{"NoRowsABand", [](std::string& b) { putU32(b, 20, 0); }, "0 rows a band"},
+        Damage{"TooManyBands",
+               [](std::string& b) {
+                 putU32(b, 12, 8192);
+                 putU32(b, 20, 1);
+               },
+               "14336 bands"},
+        Damage{"BandsOfOtherRows", [](std::string& b) { putU32(b, 20, 4); }, "the file"},
+        Damage{"CutShort", [](std::string& b) { b.resize(b.size() - 5); }, "the file"},
+        Damage{"TrailingBytes", [](std::string& b) { b += "xx"; }, "the file"},
+        Damage{"WiderThanItsPixels", [](std::string& b) { putU32(b, 8, 38); }, "level 0 is not"},
+        Damage{"ScrambledLevel", [](std::string& b) { b[b.size() - 3] ^= 0x5a; }, "damaged"},
+        Damage{"ScrambledFirstBand", [](std::string& b) { b[b.size() / 2] ^= 0x5a; }, "damaged"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
