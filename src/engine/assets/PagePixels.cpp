@@ -1,6 +1,9 @@
 #include "engine/assets/PagePixels.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <iterator>
@@ -119,6 +122,14 @@ PagePixels decodePage(const std::filesystem::path& path, const std::string& file
 void prepareDecodeThreads() {
   static std::once_flag once;
   std::call_once(once, [] {
+#ifdef __GLIBC__
+    // Decoded pages are many megabytes each and freed once uploaded. By
+    // default glibc raises its trim threshold to the largest block freed,
+    // and the pools of the loading threads then keep those pages resident
+    // for the whole run (20 MiB at 2560x1440); a fixed threshold hands them
+    // back.
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
     SDL_SIMDGetAlignment();
     IMG_Init(IMG_INIT_PNG);
     // The pixel formats that decoded pages share, made here once and kept,
