@@ -15,6 +15,7 @@
 #include "skyhop/screens/Startling.h"
 #include "skyhop/utils/HouseAdArt.h"
 #include "skyhop/utils/SpriteManager.h"
+#include "skyhop/utils/TextStyles.h"
 
 namespace skyhop {
 
@@ -55,6 +56,8 @@ void Skyhop::ATS() {
 
   engine::Stage& stage = host_.stage();
   stage.setViewport({0, 0, kStageWidth, kStageHeight});
+  // Its glyphs are made with the first frame drawn, under the start-up picture.
+  stage.setTextStyles(textStyles());
   startling_ = engine::make<Startling>();
   startling_->onAssetsReady = [this] {
     removeSplash();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/TextStyle.h"
 #include "engine/core/TouchEvent.h"
 
 namespace engine {
@@ -25,6 +28,15 @@ class Stage : public Node {
   double height() const { return size_.height; }
   double contentScaleFactor() const { return viewport_.width / size_.width; }
   Point windowToStage(double wx, double wy) const;
+
+  // The text the stage will show, made ready by the renderer at every scale
+  // the viewport takes; the revision tells a renderer that they changed.
+  void setTextStyles(TextStyles styles) {
+    textStyles_ = std::move(styles);
+    ++textStylesRevision_;
+  }
+  const TextStyles& textStyles() const { return textStyles_; }
+  uint64_t textStylesRevision() const { return textStylesRevision_; }
 
   // Runs every per-frame callback registered when the frame starts, in tree
   // order, skipping those removed (or whose object left the stage) since.
@@ -67,6 +79,8 @@ class Stage : public Node {
 
   Size size_;
   Rect viewport_;
+  TextStyles textStyles_;
+  uint64_t textStylesRevision_ = 0;
   std::vector<FrameEntry> frameList_;
   std::vector<TouchEntry> touchList_;
   std::vector<NodePtr> bubble_;

@@ -29,6 +29,8 @@ class GlyphCache : public GlyphMetrics {
   GlyphCache& operator=(const GlyphCache&) = delete;
 
   const Glyph& glyph(uint32_t cp);
+  // Whether `cp` is made already, so that drawing it makes nothing.
+  bool holds(uint32_t cp) const { return generation_ == atlas_.generation() && glyphs_.count(cp) > 0; }
   int advance(uint32_t cp) override { return glyph(cp).advance; }
   int kerning(uint32_t previous, uint32_t cp) override;
 

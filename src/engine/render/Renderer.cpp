@@ -63,6 +63,8 @@ void Renderer::render(const Stage& stage) {
   SDL_RenderClear(sdl_.get());
   const Rect& v = stage.viewport();
   const Matrix toWindow{v.width / stage.width(), 0, 0, v.height / stage.height(), v.x, v.y};
+  text_.prepare(stage.textStyles(), stage.textStylesRevision(), std::sqrt(toWindow.a * toWindow.d));
+  text_.drawFromRungs(true);
   // Nothing of the stage spills into the letterbox or the banner strip. The
   // edges are rounded, not the size: with a fractional origin, a rounded size
   // would let a column of whatever lies past the stage show.
@@ -78,6 +80,8 @@ void Renderer::render(const Stage& stage) {
 void Renderer::render(const Stage& stage, const Node* overlay) {
   render(stage);
   if (!overlay) return;
+  // The overlay's text is sized in window pixels, apart from the stage's.
+  text_.drawFromRungs(false);
   drawNode(*overlay, Matrix{}, 1);
   batch_.flush();
 }

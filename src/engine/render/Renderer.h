@@ -51,6 +51,7 @@ class Renderer {
   // copies, glyph atlases).
   size_t textureBytes() const { return textures_.bytes() + text_.textureBytes(); }
   const std::string& driverName() const { return driverName_; }
+  const TextRenderer& text() const { return text_; }
   AlphaMode alphaMode() const { return mode_; }
   SDL_Renderer* sdl() const { return sdl_.get(); }
 

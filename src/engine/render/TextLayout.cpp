@@ -18,6 +18,11 @@ uint32_t nextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
+TextLayout::TextLayout() {
+  glyphs_.reserve(256);
+  lines_.reserve(16);
+}
+
 void TextLayout::endLine(int end) {
   int width = 0;
   for (int i = end - 1; i >= lineStart_; --i) {

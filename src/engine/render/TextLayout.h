@@ -29,6 +29,9 @@ class TextLayout {
     int width;  // without trailing spaces
   };
 
+  // With room for a few lines of text, so that ordinary texts never grow it.
+  TextLayout();
+
   void layout(std::string_view utf8, GlyphMetrics& metrics, int maxWidth);
 
   const std::vector<Glyph>& glyphs() const { return glyphs_; }

@@ -9,11 +9,57 @@
 
 namespace engine {
 
+namespace {
+
+// Room made up front, so that the fields of a frame find their buffers ready:
+// placed texts for this many fields, each for a text of this many glyphs.
+constexpr size_t kPlacedFields = 64;
+constexpr size_t kPlacedGlyphs = 64;
+constexpr size_t kPlacedLines = 4;
+
+int pixelSize(double em) { return std::min(TextRenderer::kMaxPixelSize, static_cast<int>(std::lround(em))); }
+
+}  // namespace
+
+TextRenderer::TextRenderer(AlphaMode mode) : mode_(mode) {
+  caches_.reserve(kMaxCaches + 1);
+  placed_.resize(kPlacedFields);
+  placedOwners_.resize(kPlacedFields, nullptr);
+  for (PlacedText& p : placed_) {
+    p.lastUsed = -2;  // free from the first frame on
+    p.lines.reserve(kPlacedLines);
+    p.glyphs.reserve(kPlacedGlyphs);
+  }
+}
+
+void TextRenderer::prepare(const TextStyles& styles, uint64_t revision, double scale) {
+  if (revision == preparedRevision_ && scale == preparedScale_) return;
+  preparedRevision_ = revision;
+  preparedScale_ = scale;
+  for (Entry& e : caches_) e.rung = false;
+  for (const TextStyle& style : styles) {
+    const int px = pixelSize(style.size * scale);
+    if (px < 1) continue;
+    const int face = fonts_.faceFor(style.font, style.bold);
+    GlyphCache& cache = cacheFor(face, px, false);
+    for (Entry& e : caches_)
+      if (e.cache.get() == &cache) e.rung = true;
+    for (size_t i = 0; i < style.letters.size();) cache.glyph(nextCodePoint(style.letters, i));
+  }
+  // The rungs need more room than the caches cut back to each frame.
+  const size_t rungs = static_cast<size_t>(
+      std::count_if(caches_.begin(), caches_.end(), [](const Entry& e) { return e.rung; }));
+  caches_.reserve(kMaxCaches + rungs + 1);
+}
+
 void TextRenderer::beginFrame() {
   ++frame_;
-  while (caches_.size() > kMaxCaches) {
-    auto oldest = std::min_element(caches_.begin(), caches_.end(),
-                                   [](const Entry& a, const Entry& b) { return a.lastUsed < b.lastUsed; });
+  const auto isRung = [](const Entry& e) { return e.rung; };
+  while (caches_.size() - static_cast<size_t>(std::count_if(caches_.begin(), caches_.end(), isRung)) >
+         kMaxCaches) {
+    auto oldest = caches_.end();
+    for (auto it = caches_.begin(); it != caches_.end(); ++it)
+      if (!it->rung && (oldest == caches_.end() || it->lastUsed < oldest->lastUsed)) oldest = it;
     caches_.erase(oldest);
   }
 }
@@ -22,12 +68,27 @@ void TextRenderer::dropTextures() { atlas_.dropTexture(); }
 
 size_t TextRenderer::textureBytes() const { return engine::textureBytes(atlas_.currentTexture()); }
 
-GlyphCache& TextRenderer::cacheFor(int face, int px) {
-  for (Entry& e : caches_)
-    if (e.face == face && e.px == px) {
-      e.lastUsed = frame_;
-      return *e.cache;
-    }
+const TextRenderer::Entry* TextRenderer::drawingEntry(int face, int px, bool fromRungs) const {
+  const Entry* above = nullptr;
+  for (const Entry& e : caches_) {
+    if (e.face != face) continue;
+    if (e.px == px) return &e;
+    if (fromRungs && e.rung && e.px > px && (!above || e.px < above->px)) above = &e;
+  }
+  return above;
+}
+
+const GlyphCache* TextRenderer::cacheDrawing(int face, int px) const {
+  const Entry* e = drawingEntry(face, px, true);
+  return e ? e->cache.get() : nullptr;
+}
+
+GlyphCache& TextRenderer::cacheFor(int face, int px, bool fromRungs) {
+  if (const Entry* found = drawingEntry(face, px, fromRungs)) {
+    Entry& e = caches_[static_cast<size_t>(found - caches_.data())];
+    e.lastUsed = frame_;
+    return *e.cache;
+  }
   caches_.push_back(
       {face, px, frame_, std::make_unique<GlyphCache>(fonts_.open(face, px), px, mode_, atlas_)});
   return *caches_.back().cache;
@@ -98,9 +159,9 @@ std::optional<TextureCache::Source> TextRenderer::draw(const TextField& field, c
                                                        TextureCache& textures) {
   if (field.text().empty() || field.fontSize <= 0) return std::nullopt;
   const double worldScale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
-  const int px = std::min(kMaxPixelSize, static_cast<int>(std::lround(field.fontSize * worldScale)));
+  const int px = pixelSize(field.fontSize * worldScale);
   if (px < 1) return std::nullopt;
-  GlyphCache& cache = cacheFor(fonts_.faceFor(field.font, field.bold), px);
+  GlyphCache& cache = cacheFor(fonts_.faceFor(field.font, field.bold), px, fromRungs_);
   const PlacedKey key{field.textRevision(),
                       cache.serial(),
                       atlas_.generation(),
@@ -114,7 +175,7 @@ std::optional<TextureCache::Source> TextRenderer::draw(const TextField& field, c
   if (atlas_.textureStale()) batch.flush();
   SDL_Texture* texture = atlas_.texture(textures);
 
-  const double k = px / field.fontSize;
+  const double k = cache.px() / field.fontSize;
   Matrix m = world * Matrix{1 / k, 0, 0, 1 / k, 0, 0};
   // Unrotated text at its own size: put every glyph on whole pixels.
   const bool snap = m.b == 0 && m.c == 0 && std::fabs(m.a - 1) < 0.02 && std::fabs(m.d - 1) < 0.02;

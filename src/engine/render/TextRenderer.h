@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/TextStyle.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/TextLayout.h"
@@ -17,19 +18,30 @@ class QuadBatch;
 class TextField;
 
 // Draws text fields from glyph caches rasterised at the on-screen pixel size,
-// so magnified text stays crisp, all into one glyph atlas. Caches not used for
-// a while are dropped once there are many (text that zooms every frame makes
-// a new size each frame).
+// so magnified text stays crisp, all into one glyph atlas. The sizes a stage
+// says it shows are made ahead (prepare) and kept: those are the rungs. Text
+// at a size no cache has is drawn scaled down from the next rung up, and only
+// above every rung gets a cache of its own size. Those other caches are
+// dropped once there are many and they have not been used for a while.
 // A field is laid out when it is first drawn and again only when its text,
 // its size on screen or its box changes; other frames just place its glyphs.
+// Once the rungs are made, drawing what they hold allocates nothing.
 class TextRenderer {
  public:
   static constexpr size_t kMaxCaches = 24;
   static constexpr int kMaxPixelSize = 512;
 
-  explicit TextRenderer(AlphaMode mode) : mode_(mode) {}
+  explicit TextRenderer(AlphaMode mode);
 
+  // Makes the glyphs of every style at `scale` pixels per stage unit, unless
+  // these styles (by revision) were made last at this very scale. The rungs
+  // of an earlier scale become ordinary caches.
+  void prepare(const TextStyles& styles, uint64_t revision, double scale);
   void beginFrame();
+  // Whether text with no cache of its size is drawn from the next rung up
+  // (the stage's text) or gets a cache of its own size (text apart from the
+  // stage, which the rungs were not made for).
+  void drawFromRungs(bool on) { fromRungs_ = on; }
   // The glyph atlas drawn from, with its white block; none when nothing was
   // drawn.
   std::optional<TextureCache::Source> draw(const TextField& field, const Matrix& world, double alpha,
@@ -37,13 +49,22 @@ class TextRenderer {
   void dropTextures();
   size_t textureBytes() const;
 
+  // The cache the stage's text of `face` at `px` pixels is drawn from, if
+  // there is one (for tests and checks; it does not make one).
+  const GlyphCache* cacheDrawing(int face, int px) const;
+  const FontLibrary& fonts() const { return fonts_; }
+
  private:
   struct Entry {
     int face, px;
     long lastUsed;
     std::unique_ptr<GlyphCache> cache;
+    bool rung = false;
   };
-  GlyphCache& cacheFor(int face, int px);
+  // The exact cache, else (with `fromRungs`) the smallest rung above `px`;
+  // null when neither.
+  const Entry* drawingEntry(int face, int px, bool fromRungs) const;
+  GlyphCache& cacheFor(int face, int px, bool fromRungs);
 
   // What a field's placed glyphs were made from.
   struct PlacedKey {
@@ -83,6 +104,9 @@ class TextRenderer {
   std::vector<const TextField*> placedOwners_;
   std::vector<PlacedText> placed_;
   long frame_ = 0;
+  bool fromRungs_ = true;
+  uint64_t preparedRevision_ = 0;
+  double preparedScale_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,86 @@ TEST_F(TextTest, ChangingTextWithCachedGlyphsAllocatesNothing) {
     headless_.render(*scene);
   }
   EXPECT_EQ(test::allocations(), before);
+}
+
+// The stage's text at the sizes it says it shows, on a stage drawn at 1.8
+// pixels a unit: the field of the gauge scaled to 0.6 and the one squashed to
+// 0.7 high included. A second renderer draws the same without being told.
+class PreparedText : public testing::Test {
+ protected:
+  PreparedText() : told_(1260, 720), untold_(1260, 720), stage_(make<Stage>(Size{700, 400})) {
+    stage_->attach();
+    stage_->setViewport({0, 0, 1260, 720});
+    // The largest first: each size must get a cache of its own even when a
+    // larger one is already made.
+    stage_->setTextStyles({{"Arial Black", true, 45 * std::sqrt(0.7), "TARGET"},
+                           {"Arial Black", true, 22 * 0.6, "0123456789%"},
+                           {"Arial Black", true, 18, "Score: 0123456789"},
+                           {"Arial Black", true, 10, "Hop"},
+                           {"Arial Black", true, 34, "Hop"}});
+  }
+  std::shared_ptr<TextField> add(Node& parent, const std::string& s, double size, double y) {
+    auto t = make<TextField>(300, 60, s, "Arial Black", size, 0xffffff, true);
+    t->y = y;
+    parent.addChild(t);
+    return t;
+  }
+  // The glyphs are made with the first frame drawn; a long field, gone
+  // again, leaves the batch the room the fields tested need.
+  void warmUp() {
+    auto warm = add(*stage_, "0123456789012345678901234567890123456789", 18, 300);
+    told_.render(*stage_);
+    warm->removeFromParent();
+  }
+  static std::vector<uint32_t> copy(const SDL_Surface* s) {
+    const auto* p = static_cast<const uint32_t*>(s->pixels);
+    return {p, p + s->w * s->h};
+  }
+
+  HeadlessRenderer told_, untold_;
+  std::shared_ptr<Stage> stage_;
+};
+
+TEST_F(PreparedText, TheirFirstDrawAllocatesNothingAndLooksTheSame) {
+  warmUp();
+  add(*stage_, "Score: 1234", 18, 10);
+  auto target = add(*stage_, "TARGET", 45, 80);
+  target->scaleY = 0.7;
+  auto gauge = make<Node>();
+  gauge->setScale(0.6);
+  gauge->y = 150;
+  stage_->addChild(gauge);
+  add(*gauge, "87%", 22, 0);
+
+  const long before = test::allocations();
+  told_.render(*stage_);
+  EXPECT_EQ(test::allocations(), before);
+  untold_.render(*stage_);
+  EXPECT_EQ(copy(told_.pixels()), copy(untold_.pixels()));
+
+  // Text of the overlay, in window pixels, is no stage text: at 11 it is
+  // drawn at 11, not from the rung of 18 (10 on the stage).
+  auto overlay = make<Node>();
+  add(*overlay, "Hop", 11, 400);
+  told_.render(*stage_, overlay.get());
+  untold_.render(*stage_, overlay.get());
+  EXPECT_EQ(copy(told_.pixels()), copy(untold_.pixels()));
+}
+
+TEST_F(PreparedText, ASizeBetweenRungsIsDrawnScaledFromTheNextOneUp) {
+  warmUp();
+  add(*stage_, "Hop", 30, 10);  // 54 pixels: between the rungs of 32 and 61
+  const long before = test::allocations();
+  told_.render(*stage_);
+  EXPECT_EQ(test::allocations(), before);
+  untold_.render(*stage_);
+  const SDL_Rect scaled = test::litBox(told_.pixels()), exact = test::litBox(untold_.pixels());
+  EXPECT_NEAR(scaled.w, exact.w, 3);
+  EXPECT_NEAR(scaled.h, exact.h, 3);
+  const TextRenderer& text = told_.renderer().text();
+  EXPECT_EQ(text.cacheDrawing(0, 54)->px(), 61);
+  EXPECT_EQ(text.cacheDrawing(0, 32)->px(), 32);
+  EXPECT_EQ(text.cacheDrawing(0, 69), nullptr);  // above every rung: a size of its own
 }
 
 TEST(FontLibrary, MissingFontFileIsNamed) {

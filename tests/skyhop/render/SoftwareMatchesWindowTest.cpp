@@ -8,57 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "GameHarness.h"
+#include "GameAtSize.h"
 #include "OffscreenWindow.h"
 #include "engine/render/HeadlessRenderer.h"
 
 namespace skyhop::test {
 namespace {
 
-struct Size {
-  int w, h;
-};
-void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
-
-engine::InputEvent touch(engine::InputEvent::Kind kind, double x, double y) {
-  engine::InputEvent e;
-  e.kind = kind;
-  e.x = x, e.y = y;
-  return e;
-}
-
-// The game at a window's size on the baked art.
-class Game {
- public:
-  explicit Game(Size size) : h(harnessName("render_"), 1, false, 160, SKYHOP_TEST_DATA_DIR) {
-    h.host.width = size.w;
-    h.host.height = size.h;
-    h.boot();
-    h.host.onResize();
-  }
-  void frame(std::vector<engine::InputEvent> input = {}) {
-    for (auto& e : input) e.frame = h.next;
-    h.frame(input);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  void tap(double x, double y, int hold = 1) {
-    frame({touch(engine::InputEvent::Kind::Down, x, y)});
-    frames(hold - 1);
-    frame({touch(engine::InputEvent::Kind::Up, x, y)});
-  }
-  // Runs until the trace reports an event of that type; false if it never does.
-  bool until(const std::string& type, int limit) {
-    const std::string needle = "\"type\":\"" + type + "\"";
-    for (int i = 0; i < limit; ++i) {
-      frame();
-      if (h.traceLines().back().find(needle) != std::string::npos) return true;
-    }
-    return false;
-  }
-  Harness h;
-};
+using Size = ScreenSize;
 
 // How far the software picture is from the window's. The two samplers differ
 // (nearest texels against linear filtering, and edges land up to half a pixel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+
+namespace skyhop::test {
+
+struct ScreenSize {
+  int w, h;
+};
+inline void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+
+inline engine::InputEvent touch(engine::InputEvent::Kind kind, double x, double y) {
+  engine::InputEvent e;
+  e.kind = kind;
+  e.x = x, e.y = y;
+  return e;
+}
+
+// The game at a window's size on the baked art.
+class Game {
+ public:
+  explicit Game(ScreenSize size) : h(harnessName("render_"), 1, false, 160, SKYHOP_TEST_DATA_DIR) {
+    h.host.width = size.w;
+    h.host.height = size.h;
+    h.boot();
+    h.host.onResize();
+  }
+  void frame(std::vector<engine::InputEvent> input = {}) {
+    for (auto& e : input) e.frame = h.next;
+    h.frame(input);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  void tap(double x, double y, int hold = 1) {
+    frame({touch(engine::InputEvent::Kind::Down, x, y)});
+    frames(hold - 1);
+    frame({touch(engine::InputEvent::Kind::Up, x, y)});
+  }
+  // Runs until the trace reports an event of that type; false if it never does.
+  bool until(const std::string& type, int limit) {
+    const std::string needle = "\"type\":\"" + type + "\"";
+    for (int i = 0; i < limit; ++i) {
+      frame();
+      if (h.traceLines().back().find(needle) != std::string::npos) return true;
+    }
+    return false;
+  }
+  Harness h;
+};
+
+}  // namespace skyhop::test
