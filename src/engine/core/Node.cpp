@@ -7,9 +7,12 @@
 
 namespace engine {
 
+std::atomic<uint64_t> Node::shapeRevision_{0};
+
 Node::Node() = default;
 
 Node::~Node() {
+  reshaped();
   for (auto& c : children_) {
     c->parent_ = nullptr;
     c->setStage(nullptr);
@@ -45,6 +48,7 @@ void Node::addChildAt(const NodePtr& child, int index) {
   if (child->parent_) child->parent_->removeChild(child.get());
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, keep);
+  reshaped();
   keep->parent_ = this;
   if (stage_) keep->setStage(stage_);
 }
@@ -54,6 +58,7 @@ void Node::removeChild(Node* child) {
   if (i < 0) return;
   NodePtr keep = children_[static_cast<size_t>(i)];
   children_.erase(children_.begin() + i);
+  reshaped();
   keep->parent_ = nullptr;
   keep->setStage(nullptr);
   // Objects removed during a dispatch may still be running a callback.
@@ -75,6 +80,7 @@ void Node::setChildIndex(const NodePtr& child, int index) {
   children_.erase(children_.begin() + i);
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, keep);
+  reshaped();
 }
 
 Matrix Node::transformationMatrix() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,13 @@ class Node : public std::enable_shared_from_this<Node> {
   double skewX = 0, skewY = 0;
   bool visible = true;
   bool touchable = true;
+
+ private:
+  // Read with the transform for every node drawn: kept on its cache lines.
+  Kind kind_ = Kind::Container;
+  double alpha_ = 1;
+
+ public:
   std::string name;
 
   double alpha() const { return alpha_; }
@@ -126,6 +134,10 @@ class Node : public std::enable_shared_from_this<Node> {
 
   Kind kind() const { return kind_; }
 
+  // Changes whenever a child is added, removed or moved in any tree, or a
+  // node goes: what was read of the trees' shapes before is stale.
+  static uint64_t shapeRevision() { return shapeRevision_.load(std::memory_order_relaxed); }
+
  protected:
   explicit Node(Kind kind) : kind_(kind) {}
 
@@ -135,9 +147,10 @@ class Node : public std::enable_shared_from_this<Node> {
   friend class Stage;
   void setStage(Stage* s);
   void collectJoining(std::vector<NodePtr>& out);
+  static void reshaped() { shapeRevision_.fetch_add(1, std::memory_order_relaxed); }
 
-  Kind kind_ = Kind::Container;
-  double alpha_ = 1;
+  static std::atomic<uint64_t> shapeRevision_;
+
   Node* parent_ = nullptr;
   Stage* stage_ = nullptr;
   std::vector<NodePtr> children_;

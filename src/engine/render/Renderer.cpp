@@ -72,7 +72,7 @@ void Renderer::render(const Stage& stage) {
   const SDL_Rect clip{left, top, static_cast<int>(std::lround(v.x + v.width)) - left,
                       static_cast<int>(std::lround(v.y + v.height)) - top};
   SDL_RenderSetClipRect(sdl_.get(), &clip);
-  drawNode(stage, toWindow, 1);
+  draw(stageList_, stage, toWindow);
   batch_.flush();
   SDL_RenderSetClipRect(sdl_.get(), nullptr);
 }
@@ -82,42 +82,57 @@ void Renderer::render(const Stage& stage, const Node* overlay) {
   if (!overlay) return;
   // The overlay's text is sized in window pixels, apart from the stage's.
   text_.drawFromRungs(false);
-  drawNode(*overlay, Matrix{}, 1);
+  draw(overlayList_, *overlay, Matrix{});
   batch_.flush();
 }
 
-void Renderer::drawNode(const Node& n, const Matrix& parent, double parentAlpha) {
-  if (!n.visible || n.alpha() <= 0) return;
-  // The children are visited next, each in its own allocation: ask for
-  // them all at once rather than miss the cache on each in turn.
-  for (const NodePtr& child : n.children()) {
-    const char* p = reinterpret_cast<const char*>(child.get());
-    for (size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(p + line);
+void Renderer::draw(DisplayList& list, const Node& root, const Matrix& base) {
+  std::vector<PictureSource>& pictures = &list == &stageList_ ? stagePictures_ : overlayPictures_;
+  if (list.update(root)) {
+    pictures.reserve(list.room());
+    pictures.assign(list.entries().size(), PictureSource{});
   }
-  const Matrix m = parent * n.transformationMatrix();
-  const double alpha = parentAlpha * n.alpha();
-  switch (n.kind()) {
-    case Node::Kind::Image:
-      drawImage(static_cast<const Image&>(n), m, alpha);
-      break;
-    case Node::Kind::Quad:
-      drawQuad(static_cast<const Quad&>(n), m, alpha);
-      break;
-    case Node::Kind::Text:
-      if (const auto drawn = text_.draw(static_cast<const TextField&>(n), m, alpha, batch_, textures_))
-        drewFrom(*drawn);
-      break;
-    case Node::Kind::Container:
-      break;
-  }
-  for (const NodePtr& child : n.children()) drawNode(*child, m, alpha);
+  // A picture's texture and what it was drawn from last are two more reads
+  // that wait on the node: asked for once the node has come.
+  const auto soon = [&pictures](size_t i, const DisplayList::Entry& e) {
+    if (e.kind != Node::Kind::Image) return;
+    __builtin_prefetch(static_cast<const Image*>(e.node)->texture().get());
+    __builtin_prefetch(&pictures[i]);
+  };
+  list.forEachShown(base, soon, [&](size_t i, const DisplayList::Entry& e, const Matrix& m, double alpha) {
+    const Node& n = *e.node;
+    switch (e.kind) {
+      case Node::Kind::Image:
+        drawImage(pictures[i], static_cast<const Image&>(n), m, alpha);
+        break;
+      case Node::Kind::Quad:
+        drawQuad(static_cast<const Quad&>(n), m, alpha);
+        break;
+      case Node::Kind::Text:
+        if (const auto drawn = text_.draw(static_cast<const TextField&>(n), m, alpha, batch_, textures_))
+          drewFrom(*drawn);
+        break;
+      case Node::Kind::Container:
+        break;
+    }
+  });
 }
 
-void Renderer::drawImage(const Image& image, const Matrix& m, double alpha) {
+void Renderer::drawImage(PictureSource& cached, const Image& image, const Matrix& m, double alpha) {
   const Texture* t = image.texture().get();
   if (!t || !t->page || t->region.w <= 0 || t->region.h <= 0) return;
   const double pixelsPerTexel = longerAxis(m) * t->width / t->region.w;
-  const TextureCache::Source src = textures_.lookup(*t, image.smoothing, pixelsPerTexel);
+  const int level = image.smoothing ? TextureCache::wantedLevel(pixelsPerTexel) : 0;
+  // A texture's page and region change in place when a denser set loads.
+  const SDL_Rect& r = t->region;
+  if (cached.texture != t || cached.page != t->page.get() || cached.region.x != r.x ||
+      cached.region.y != r.y || cached.region.w != r.w || cached.region.h != r.h ||
+      cached.smoothing != image.smoothing || cached.level != level ||
+      cached.generation != textures_.generation()) {
+    cached.source = textures_.lookup(*t, image.smoothing, pixelsPerTexel);
+    cached = {t, t->page.get(), r, image.smoothing, level, textures_.generation(), cached.source};
+  }
+  const TextureCache::Source& src = cached.source;
   const SDL_FRect local{0, 0, static_cast<float>(image.textureWidth()),
                         static_cast<float>(image.textureHeight())};
   batch_.add(src.texture, m, local, src.uv, vertexColor(image.color, alpha, mode_));

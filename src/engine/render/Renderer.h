@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/render/DisplayList.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/TextRenderer.h"
@@ -60,8 +62,21 @@ class Renderer {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
   };
 
-  void drawNode(const Node& n, const Matrix& parent, double parentAlpha);
-  void drawImage(const Image& image, const Matrix& m, double alpha);
+  // What an image was drawn from, kept by its place in the display list: a
+  // frame that draws the same texture at the same level again reads no
+  // page, level or texture of the cache.
+  struct PictureSource {
+    const Texture* texture = nullptr;
+    const TexturePage* page = nullptr;
+    SDL_Rect region{};
+    bool smoothing = false;
+    int level = 0;
+    uint64_t generation = 0;  // of the texture cache
+    TextureCache::Source source;
+  };
+
+  void draw(DisplayList& list, const Node& root, const Matrix& base);
+  void drawImage(PictureSource& cached, const Image& image, const Matrix& m, double alpha);
   void drawQuad(const Quad& quad, const Matrix& m, double alpha);
 
   // The texture drawn from last, when it holds a white block: rectangles
@@ -80,6 +95,8 @@ class Renderer {
   TextRenderer text_;
   QuadBatch batch_;
   White white_;
+  DisplayList stageList_, overlayList_;
+  std::vector<PictureSource> stagePictures_, overlayPictures_;
 };
 
 }  // namespace engine

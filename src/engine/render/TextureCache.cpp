@@ -15,6 +15,7 @@ SDL_Texture* TextureCache::create(int w, int h, bool smoothing) {
   // pages and the glyph atlases alike (which are later updated in place).
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) throw RenderError(std::string("cannot create a texture: ") + SDL_GetError());
+  ++generation_;
   SDL_SetTextureBlendMode(t, blendModeFor(mode_));
   SDL_SetTextureScaleMode(t, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return t;
@@ -69,6 +70,7 @@ SDL_Texture* TextureCache::white() {
 }
 
 void TextureCache::destroy(Page& page) {
+  ++generation_;
   for (Level& l : page.levels) {
     if (l.smooth) SDL_DestroyTexture(l.smooth);
     if (l.sharp) SDL_DestroyTexture(l.sharp);
@@ -141,9 +143,14 @@ void TextureCache::buildLevels(Page& page, int level) {
   if (decodedHere) source->releasePixels();
 }
 
-int TextureCache::levelFor(Page& page, double pixelsPerTexel) {
+int TextureCache::wantedLevel(double pixelsPerTexel) {
   if (!(pixelsPerTexel > 0) || pixelsPerTexel > 0.5) return 0;
-  int level = std::min(kMaxLevel, static_cast<int>(std::floor(std::log2(1 / pixelsPerTexel))));
+  return std::min(kMaxLevel, static_cast<int>(std::floor(std::log2(1 / pixelsPerTexel))));
+}
+
+int TextureCache::levelFor(Page& page, double pixelsPerTexel) {
+  const int level = wantedLevel(pixelsPerTexel);
+  if (level == 0) return 0;
   if (page.levels.size() == 1) adoptBakedLevels(page, *page.alive.lock());
   if (static_cast<int>(page.levels.size()) <= level) buildLevels(page, level);
   return std::min(level, static_cast<int>(page.levels.size()) - 1);
@@ -207,6 +214,7 @@ size_t TextureCache::bytes() const {
 }
 
 void TextureCache::clear() {
+  ++generation_;
   for (auto& [id, page] : pages_) destroy(page);
   pages_.clear();
   if (white_) SDL_DestroyTexture(white_);

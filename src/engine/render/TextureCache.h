@@ -49,6 +49,12 @@ class TextureCache {
   // The texture and normalised region that draw `t`; `pixelsPerTexel` is the
   // image's on-screen scale, which picks the mip level when smoothing.
   Source lookup(const Texture& t, bool smoothing, double pixelsPerTexel);
+  // The level lookup() draws a smooth picture from at `pixelsPerTexel`, when
+  // the page has it.
+  static int wantedLevel(double pixelsPerTexel);
+  // Changes whenever a texture is made or dropped: until it does, lookup()
+  // gives the same for the same texture, smoothing and wanted level.
+  uint64_t generation() const { return generation_; }
 
   SDL_Texture* white();
 
@@ -98,13 +104,14 @@ class TextureCache {
   void adoptBakedLevels(Page& page, TexturePage& source);
   void buildLevels(Page& page, int level);
   void addUploadedLevel(Page& page, SurfacePtr pixels);
-  static void destroy(Page& page);
+  void destroy(Page& page);
 
   SDL_Renderer* renderer_;
   AlphaMode mode_;
   RenderStats& stats_;
   std::unordered_map<int, Page> pages_;
   SDL_Texture* white_ = nullptr;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace engine

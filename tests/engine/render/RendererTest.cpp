@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -266,6 +267,61 @@ INSTANTIATE_TEST_SUITE_P(
                     BatchCase{"rectangleBetweenPicturesOfAPageWithWhite", "wqwq", 2},
                     BatchCase{"rectangleAfterText", "tqt", 2},
                     BatchCase{"rectangleAfterAnotherPage", "wbq", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ChangeCase {
+  const char* name;
+  std::function<void(Image& picture, Texture& texture, Node& tree)> change;
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererChanges : public RendererTest, public testing::WithParamInterface<ChangeCase> {};
+
+// What a frame draws from what it drew before (the tree's order, where each
+// picture samples) is never stale: after each change the frame is the one a
+// renderer that never drew before makes of the same tree.
+TEST_P(RendererChanges, AFrameDrawsWhatChangedSinceTheLast) {
+  auto stripes =
+      demo::makePage(5, 64, 32, [](int x, int y) { return x % 2 ? 0xffff8040u : 0xff2080ffu + y; });
+  auto texture = std::make_shared<Texture>(*demo::makeTexture(stripes, {0, 0, 32, 32}, "stripes"));
+  auto tree = make<Node>();
+  auto picture = make<Image>(texture);
+  picture->setScale(3);
+  auto cover = make<Quad>(40, 40, 0x30c060);
+  cover->x = 60;
+  tree->addChild(picture);
+  tree->addChild(cover);
+  stage_->addChild(tree);
+  draw();
+  draw();  // everything drawn is made by now
+  GetParam().change(*picture, *texture, *tree);
+  SDL_Surface* s = draw();
+  HeadlessRenderer fresh(350, 200);
+  fresh.render(*stage_);
+  SDL_Surface* expected = fresh.pixels();
+  EXPECT_TRUE(std::equal(static_cast<uint32_t*>(expected->pixels),
+                         static_cast<uint32_t*>(expected->pixels) + 350 * 200,
+                         static_cast<uint32_t*>(s->pixels)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererChanges,
+    testing::Values(
+        ChangeCase{"regionMovedInPlace", [](Image&, Texture& t, Node&) { t.region.x = 32; }},
+        ChangeCase{"pageChangedInPlace",
+                   [](Image&, Texture& t, Node&) {
+                     t.page = demo::makePage(6, 32, 32, [](int, int y) { return 0xff000000u + y * 8; });
+                     t.region.h = 16;
+                   }},
+        ChangeCase{"anotherTexture",
+                   [](Image& p, Texture&, Node&) {
+                     p.setTexture(demo::makeTexture(solidPage(7, 0xffc0c000), {0, 0, 32, 16}, "y"));
+                   }},
+        ChangeCase{"shrunkPastHalf", [](Image& p, Texture&, Node&) { p.setScale(0.2); }},
+        ChangeCase{"sharp", [](Image& p, Texture&, Node&) { p.smoothing = false; }},
+        ChangeCase{"tinted", [](Image& p, Texture&, Node&) { p.color = 0x4080ff; }},
+        ChangeCase{"movedAbove",
+                   [](Image& p, Texture&, Node& tree) { tree.setChildIndex(p.shared_from_this(), 1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, LostDeviceUploadsEverythingAgain) {
