@@ -1,6 +1,7 @@
-// One whole round in a fresh game, drawn every frame: the gauge, the launch,
-// the flight with its hits and cut-ins, the save and the results. A frame
-// much longer than the others is a hitch the player sees.
+// Two whole rounds in a fresh game, drawn every frame: the play press, the
+// gauge, the launch, the flight with its hits and cut-ins, the save and the
+// results, then again from the results' play. A frame much longer than the
+// others is a hitch the player sees.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,12 +41,14 @@ struct FrameTime {
 
 struct Round {
   std::vector<FrameTime> frames;
-  int saveFrame = -1;
+  int saveFrame = -1;  // the first flight's
+  int saves = 0;
+  int playFrame = -1, againFrame = -1;  // the frames the title's and the results' play was let go
 };
 
-// Plays one round from the title's first frame; every frame's update, draw
+// Plays two rounds from the title's first frame; every frame's update, draw
 // and the GPU's work until it is done, as a window's swap would wait.
-Round playRound(OffscreenScreen& screen, BenchGame& game) {
+Round playRounds(OffscreenScreen& screen, BenchGame& game) {
   Round round;
   auto step = [&](auto&& update) {
     const bool flying = game.hasGame() && game.game().ticking();
@@ -58,7 +61,7 @@ Round playRound(OffscreenScreen& screen, BenchGame& game) {
     screen.finish();
     FrameTime f{msSince(t0), updateMs, engine::test::allocations() - a0,
                 screen.renderer().textureBytes() != textures, flying && !game.game().ticking()};
-    if (f.save) round.saveFrame = static_cast<int>(round.frames.size());
+    if (f.save && round.saves++ == 0) round.saveFrame = static_cast<int>(round.frames.size());
     round.frames.push_back(f);
   };
   auto frames = [&](int n) {
@@ -66,14 +69,18 @@ Round playRound(OffscreenScreen& screen, BenchGame& game) {
   };
   auto touch = [&](bool down, double x, double y) { step([&] { game.touch(down, x, y); }); };
 
-  touch(true, kPlayX, kPlayY);
-  touch(false, kPlayX, kPlayY);
-  frames(kGaugeFrames);
-  touch(true, kGaugeX, kGaugeY);
-  frames(kHoldFrames);
-  touch(false, kGaugeX, kGaugeY);
-  for (int i = 0; i < kMostFlightFrames && round.saveFrame < 0; ++i) frames(1);
-  frames(kAfterEndFrames);
+  for (int* pressed : {&round.playFrame, &round.againFrame}) {
+    const int saves = round.saves;
+    touch(true, kPlayX, kPlayY);
+    *pressed = static_cast<int>(round.frames.size());
+    touch(false, kPlayX, kPlayY);
+    frames(kGaugeFrames);
+    touch(true, kGaugeX, kGaugeY);
+    frames(kHoldFrames);
+    touch(false, kGaugeX, kGaugeY);
+    for (int i = 0; i < kMostFlightFrames && round.saves == saves; ++i) frames(1);
+    frames(kAfterEndFrames);
+  }
   return round;
 }
 
@@ -83,10 +90,10 @@ double median(std::vector<double> v) {
 }
 
 // Goal: no frame of play longer than 2x the median frame, the first need of
-// a page's full-size level and the save included. Each iteration plays the
-// same seeded round in a fresh game (nothing uploaded yet); a frame's time is
-// its median over the rounds, so that a busy machine's stray pauses do not
-// pass for the game's own.
+// a page's full-size level, the save and both presses of play included. Each
+// iteration plays the same seeded rounds in a fresh game (nothing uploaded
+// yet); a frame's time is its median over the iterations, so that a busy
+// machine's stray pauses do not pass for the game's own.
 void BM_NoHitchRound(benchmark::State& state) {
   releaseSharedWorld();
   std::vector<Round> rounds;
@@ -97,8 +104,8 @@ void BM_NoHitchRound(benchmark::State& state) {
     game.boot();
     game.render(screen.renderer());
     screen.finish();
-    Round round = playRound(screen, game);
-    if (round.saveFrame < 0) {
+    Round round = playRounds(screen, game);
+    if (round.saves < 2) {
       state.SkipWithError("the flight never ended");
       return;
     }
@@ -149,12 +156,25 @@ void BM_NoHitchRound(benchmark::State& state) {
   state.counters["stray_max_ms"] = strayMax;
   state.counters["longest_frame"] = static_cast<double>(longest);
   state.counters["save_frame"] = first.saveFrame;
+  state.counters["play_ms"] = times[first.playFrame];
+  state.counters["again_ms"] = times[first.againFrame];
+  std::vector<double> playUpdate, againUpdate;
+  for (const Round& r : rounds) {
+    playUpdate.push_back(r.frames[r.playFrame].updateMs);
+    againUpdate.push_back(r.frames[r.againFrame].updateMs);
+  }
+  state.counters["play_update_ms"] = median(playUpdate);
+  state.counters["again_update_ms"] = median(againUpdate);
   state.counters["save_ms"] = median(ofFrame);
   state.counters["save_update_ms"] = median(saveUpdate);
   state.counters["save_allocs"] = static_cast<double>(saveAllocs);
   state.counters["upload_frames"] = uploads;
   const FrameTime& l = first.frames[longest];
-  const std::string what = l.save ? "the save" : l.uploaded ? "a texture upload" : "play";
+  const std::string what = l.save                        ? "the save"
+                           : l.uploaded                  ? "a texture upload"
+                           : longest == first.playFrame  ? "the title's play"
+                           : longest == first.againFrame ? "the results' play"
+                                                         : "play";
   state.SetLabel("longest: frame " + std::to_string(longest) + " of " + std::to_string(times.size()) + " (" +
                  what + ")");
   if (std::getenv("SKYHOP_BENCH_FRAME_LOG")) {
