@@ -188,6 +188,9 @@ void GameManager::showTitle() {
   });
   titleScreen->show(score, bestrecord, false, maxHeight, maxSpeed, duration);
   setWorldTouchable(false);
+  // The results' backdrop covers the whole stage: the world under it is not
+  // drawn (its callbacks run on).
+  mainContainer->visible = false;
 }
 
 bool GameManager::togglePause() {
