@@ -2,8 +2,10 @@
 
 #include <execinfo.h>
 #include <link.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -52,14 +54,32 @@ thread_local bool tInside = false;
 thread_local bool tPrint = false;
 thread_local long tOwn = 0, tDriver = 0;
 
-// The loaded objects seen so far, by address range; filled on a miss, read
-// only by the one counting thread.
+// SDL's audio thread, counted while on: the mixer's callbacks, the limiter,
+// the music's decoding and the completions it queues.
+std::atomic<bool> gAudioCounting{false};
+std::atomic<long> gAudioOwn{0}, gAudioDriver{0};
+std::atomic<bool> gAudioPrint{false};
+thread_local bool tAudio = false;  // known to be the audio thread
+
+// SDL names the thread that runs a device's callback "SDLAudioP<n>" (or
+// "SDLAudioC<n>" for capture) before the callback first runs.
+bool onAudioThread() {
+  if (tAudio) return true;
+  char name[16] = {};
+  prctl(PR_GET_NAME, name, 0, 0, 0);
+  tAudio = std::strncmp(name, "SDLAudio", 8) == 0;
+  return tAudio;
+}
+
+// The loaded objects seen so far, by address range; filled on a miss by
+// either counting thread (one at a time), read by both.
 struct Module {
   uintptr_t lo, hi;
   Origin origin;
 };
 Module gModules[256];
-int gModuleCount = 0;
+std::atomic<int> gModuleCount{0};
+std::atomic_flag gModulesFilling = ATOMIC_FLAG_INIT;
 
 bool nameHas(const char* name, const char* part) { return std::strstr(name, part) != nullptr; }
 
@@ -104,17 +124,27 @@ HOOK Origin originOfAddress(uintptr_t a) {
   if (a >= reinterpret_cast<uintptr_t>(__start_alloc_hooks) &&
       a < reinterpret_cast<uintptr_t>(__stop_alloc_hooks))
     return Origin::PassThrough;
-  for (int i = 0; i < gModuleCount; ++i)
+  const int known = gModuleCount.load(std::memory_order_acquire);
+  for (int i = 0; i < known; ++i)
     if (a >= gModules[i].lo && a < gModules[i].hi) return gModules[i].origin;
   Search s{a};
   dl_iterate_phdr(searchObject, &s);
   if (!s.found) return Origin::Own;
-  if (gModuleCount < static_cast<int>(std::size(gModules))) gModules[gModuleCount++] = s.module;
+  while (gModulesFilling.test_and_set(std::memory_order_acquire)) {
+  }
+  const int n = gModuleCount.load(std::memory_order_relaxed);
+  if (n < static_cast<int>(std::size(gModules))) {
+    gModules[n] = s.module;
+    gModuleCount.store(n + 1, std::memory_order_release);
+  }
+  gModulesFilling.clear(std::memory_order_release);
   return s.module.origin;
 }
 
 HOOK void note() {
-  if (!tCounting || tInside) return;
+  if (tInside) return;
+  const bool audio = !tCounting && gAudioCounting.load(std::memory_order_relaxed) && onAudioThread();
+  if (!tCounting && !audio) return;
   tInside = true;
   void* frames[64];
   const int n = backtrace(frames, 64);
@@ -127,15 +157,20 @@ HOOK void note() {
       break;
     }
   }
-  if (origin == Origin::Driver) {
+  if (audio) {
+    (origin == Origin::Driver ? gAudioDriver : gAudioOwn).fetch_add(1, std::memory_order_relaxed);
+  } else if (origin == Origin::Driver) {
     ++tDriver;
   } else {
     ++tOwn;
-    if (tPrint) {
-      static const char kHead[] = "--- allocation\n";
+  }
+  if (origin != Origin::Driver && (audio ? gAudioPrint.load(std::memory_order_relaxed) : tPrint)) {
+    static const char kHead[] = "--- allocation\n", kAudioHead[] = "--- allocation on the audio thread\n";
+    if (audio)
+      (void)!write(2, kAudioHead, sizeof kAudioHead - 1);
+    else
       (void)!write(2, kHead, sizeof kHead - 1);
-      backtrace_symbols_fd(frames, n, 2);
-    }
+    backtrace_symbols_fd(frames, n, 2);
   }
   tInside = false;
 }
@@ -194,6 +229,10 @@ void countOrigins(bool on) {
 AllocationOrigins origins() { return {tOwn, tDriver}; }
 void printOwnStacks(bool on) { tPrint = on; }
 
+void countAudioOrigins(bool on) { gAudioCounting = on; }
+AllocationOrigins audioOrigins() { return {gAudioOwn.load(), gAudioDriver.load()}; }
+void printAudioStacks(bool on) { gAudioPrint = on; }
+
 }  // namespace skyhop::bench
 
 #else
@@ -217,6 +256,11 @@ void countOrigins(bool on) {
 }
 AllocationOrigins origins() { return {tOwn + (tCounting ? engine::test::allocations() - tFrom : 0), 0}; }
 void printOwnStacks(bool) {}
+
+// Under AddressSanitizer the audio thread goes uncounted.
+void countAudioOrigins(bool) {}
+AllocationOrigins audioOrigins() { return {}; }
+void printAudioStacks(bool) {}
 
 }  // namespace skyhop::bench
 

@@ -19,4 +19,10 @@ AllocationOrigins origins();
 // stderr (raw addresses with their objects, for addr2line).
 void printOwnStacks(bool on);
 
+// The same for SDL's audio thread (the mixer's callbacks, the limiter, the
+// music's decoding), counted from any thread's call, totals so far.
+void countAudioOrigins(bool on);
+AllocationOrigins audioOrigins();
+void printAudioStacks(bool on);
+
 }  // namespace skyhop::bench

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -475,25 +477,42 @@ class SeededPlayer {
   int gauge_ = 0, held_ = 0, onTitle_ = 0;
 };
 
+// The threads of this process SDL runs a sound device's callback on.
+int audioThreads() {
+  int found = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0) ++found;
+  }
+  return found;
+}
+
 // Every frame from the first title frame of a fresh start through seeded
 // rounds (launch, flight, game over, results, play again), each drawn: the
 // most heap allocations of the game's own in one frame (update and render
 // together), per kind of frame, and the frame where that happened. The
 // driver's own allocations are counted apart. SKYHOP_BENCH_ALLOC_LOG=1 names
 // every frame that allocates; SKYHOP_BENCH_ALLOC_STACKS=FRAME prints the call
-// stack of each allocation from that frame on.
+// stack of each allocation from that frame on. The audio thread's (the mixer
+// playing the rounds' sounds and music) are counted beside: the most while
+// one frame ran, and in all; SKYHOP_BENCH_AUDIO_STACKS=1 prints their stacks.
 void BM_EveryFrameAllocations(benchmark::State& state) {
   const int rounds = static_cast<int>(state.range(0));
   const bool log = std::getenv("SKYHOP_BENCH_ALLOC_LOG") != nullptr;
   const char* stacks = std::getenv("SKYHOP_BENCH_ALLOC_STACKS");
   const int64_t stackFrame = stacks ? std::strtoll(stacks, nullptr, 10) : -1;
+  printAudioStacks(std::getenv("SKYHOP_BENCH_AUDIO_STACKS") != nullptr);
   for (auto _ : state) {
     worldSlot().reset();  // a fresh start, on the first-start title
     World& w = world();
     SeededPlayer player(static_cast<uint64_t>(state.range(1)));
-    long most[kKinds] = {}, driverMost = 0;
-    int64_t at[kKinds] = {}, frames[kKinds] = {};
+    long most[kKinds] = {}, driverMost = 0, audioMost = 0;
+    int64_t at[kKinds] = {}, frames[kKinds] = {}, audioAt = 0;
     FrameState before = observe(w.game);
+    countAudioOrigins(true);
+    const AllocationOrigins audioFrom = audioOrigins();
     while (player.rounds < rounds) {
       if (w.game.next > 200000) throw std::runtime_error("the rounds never ended");
       const std::vector<engine::InputEvent> in = player.input(before);
@@ -503,7 +522,7 @@ void BM_EveryFrameAllocations(benchmark::State& state) {
         std::fprintf(stderr, "=== frame %lld\n", static_cast<long long>(n));
         printOwnStacks(true);
       }
-      const AllocationOrigins o0 = origins();
+      const AllocationOrigins o0 = origins(), a0 = audioOrigins();
       w.game.frame(in);
       const AllocationOrigins o1 = origins();
       w.game.render(w.screen.renderer());
@@ -511,6 +530,9 @@ void BM_EveryFrameAllocations(benchmark::State& state) {
       printOwnStacks(false);
       countOrigins(false);
       w.screen.finish();
+      // What the audio thread allocated while this frame ran and was drawn.
+      const long audio = audioOrigins().own - a0.own;
+      if (audio > audioMost) audioMost = audio, audioAt = n;
       const FrameState after = observe(w.game);
       const std::array<bool, kKinds> kinds = kindsOf(before, after);
       const long own = o2.own - o0.own;
@@ -529,6 +551,16 @@ void BM_EveryFrameAllocations(benchmark::State& state) {
       }
       before = after;
     }
+    countAudioOrigins(false);
+    const AllocationOrigins audioTotal = audioOrigins();
+    if (audioThreads() == 0) {
+      state.SkipWithError("no audio thread ran: the mixer's allocations went uncounted");
+      return;
+    }
+    state.counters["audio_max"] = static_cast<double>(audioMost);
+    state.counters["audio_at"] = static_cast<double>(audioAt);
+    state.counters["audio_total"] = static_cast<double>(audioTotal.own - audioFrom.own);
+    state.counters["audio_driver_total"] = static_cast<double>(audioTotal.driver - audioFrom.driver);
     for (int k = 0; k < kKinds; ++k) {
       if (frames[k] == 0) {
         state.SkipWithError((std::string("no frame of kind ") + kKindNames[k] + " was reached").c_str());

@@ -48,6 +48,12 @@ double lastTexelCut(double from, double to, double size) {
 }  // namespace
 
 QuadBatch::QuadBatch(SDL_Renderer* renderer, RenderStats& stats) : renderer_(renderer), stats_(stats) {
+  // Room for more than the busiest screen draws (the results hold the most
+  // text), so that no frame of play grows the buffers.
+  constexpr size_t kQuads = 4096, kRuns = 64;
+  vertices_.reserve(kQuads * 4);
+  indices_.reserve(kQuads * 6);
+  runs_.reserve(kRuns);
   SDL_RendererInfo info;
   software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }

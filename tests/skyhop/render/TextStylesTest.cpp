@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include "GameAtSize.h"
@@ -29,6 +30,7 @@ TEST_P(TextStyles, EveryFieldOfARoundIsMadeBeforePlay) {
   const double scale = std::sqrt(v.width / stage.width() * v.height / stage.height());
   int fields = 0;
   const auto check = [&](const std::string& screen) {
+    renderer.render(stage);
     const std::function<void(const engine::Node&)> walk = [&](const engine::Node& n) {
       if (n.kind() == engine::Node::Kind::Text) {
         const auto& field = static_cast<const engine::TextField&>(n);
@@ -62,6 +64,7 @@ TEST_P(TextStyles, EveryFieldOfARoundIsMadeBeforePlay) {
   game.frames(30);
   check("results");
   EXPECT_GT(fields, 60);
+  std::cout << "glyph atlas at " << size.w << "x" << size.h << ": " << text.textureBytes() / 1024 << " KiB\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TextStyles, testing::Values(ScreenSize{1280, 720}, ScreenSize{2560, 1440}),
