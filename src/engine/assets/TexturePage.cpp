@@ -18,16 +18,20 @@ TexturePage::TexturePage(std::string file_, std::filesystem::path path, int widt
 TexturePage::TexturePage(std::string file_, SDL_Surface* surface, int id_)
     : file(std::move(file_)), id(id_), width_(surface->w), height_(surface->h), original_(surface) {}
 
+namespace {
+// SDL frees the error text it keeps per thread only on threads of its own.
+struct ThreadCleanup {
+  ~ThreadCleanup() { SDL_TLSCleanup(); }
+};
+}  // namespace
+
 void TexturePage::decodeAhead(AlphaMode mode) {
   if (path_.empty()) return;
   prepareDecodeThreads();
   std::lock_guard lock(mutex_);
   if (ahead_.valid() || pixels_.surface) return;
   ahead_ = std::async(std::launch::async, [path = path_, file = file, mode] {
-    // SDL frees the error text it keeps per thread only on threads of its own.
-    struct ThreadCleanup {
-      ~ThreadCleanup() { SDL_TLSCleanup(); }
-    } cleanup;
+    const ThreadCleanup cleanup;
     return decodePage(path, file, mode);
   });
 }
@@ -68,6 +72,17 @@ std::vector<SurfacePtr> TexturePage::takeLevels(AlphaMode mode) {
 void TexturePage::releasePixels() {
   std::lock_guard lock(mutex_);
   settleAhead();
+#ifndef __EMSCRIPTEN__
+  // A large page takes milliseconds to hand back to the system; a loading
+  // thread does that, off the frame (a page there has no threads).
+  if (pixels_.surface && !path_.empty()) {
+    letGo_ = std::async(std::launch::async, [gone = std::exchange(pixels_, {})]() mutable {
+      const ThreadCleanup cleanup;
+      gone = {};
+    });
+    return;
+  }
+#endif
   pixels_ = {};
 }
 

@@ -60,6 +60,7 @@ class TexturePage {
   int levels_ = 1;
   mutable std::mutex mutex_;
   std::future<PagePixels> ahead_;
+  std::future<void> letGo_;  // pixels let go on a loading thread
   PagePixels pixels_;
   SurfacePtr original_;  // a page made in code: its own straight pixels
 };
