@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "KeyFrames.h"
+#include "ScratchFolders.h"
 
 namespace skyhop::test {
 
@@ -35,6 +36,7 @@ fs::path makeData() {
   // One folder per process: ctest runs the cases side by side.
   const fs::path root = fs::path(::testing::TempDir()) / ("skyhop_anim_data-" + std::to_string(::getpid()));
   fs::remove_all(root);
+  removeAtExit(root);
   writePng(root / "lib/misc/misc0.png", 8, 8);
   std::ofstream(root / "lib/misc/atlas.map") << "page misc0.png\n";
   writePng(root / "lib/textures/all/100/page0.png", 128, 128);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ScratchFolders.h"
 #include "engine/core/TouchEvent.h"
 #include "engine/display/Image.h"
 #include "skyhop/Skyhop.h"
@@ -40,7 +41,9 @@ bool left(const std::vector<std::string>& without, std::string_view key) {
 
 // Builds of other trees may run the same test at the same moment.
 fs::path perProcess(const std::string& name) {
-  return fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
+  fs::path folder = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
+  removeAtExit(folder);
+  return folder;
 }
 
 }  // namespace

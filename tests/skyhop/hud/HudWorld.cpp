@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ScratchFolders.h"
 #include "skyhop/Units.h"
 #include "skyhop/screens/GameManager.h"
 #include "skyhop/screens/ScreenManager.h"
@@ -104,6 +105,7 @@ HudWorld::HudWorld(const std::optional<std::string>& best)
                  ("skyhop_hud_storage_" + testName() + "_" + std::to_string(::getpid()))),
       stage(engine::make<engine::Stage>(kStageSize)) {
   fs::remove_all(storageDir);
+  removeAtExit(storageDir);
   fs::create_directories(storageDir);
   stage->attach();
   for (std::string_view s : SoundManager::kAssets) audio.setLength(std::string(s), 1000);
