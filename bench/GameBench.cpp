@@ -542,12 +542,13 @@ void BM_EveryFrameAllocations(benchmark::State& state) {
         ++frames[k];
         if (own > most[k]) most[k] = own, at[k] = n;
       }
-      if (log && own > 0) {
+      if (log && (own > 0 || audio > 0)) {
         std::string named;
         for (int k = 0; k + 1 < kKinds; ++k)
           if (kinds[k]) named += std::string(" ") + kKindNames[k];
-        std::fprintf(stderr, "frame %lld: update %ld render %ld driver %ld:%s\n", static_cast<long long>(n),
-                     o1.own - o0.own, o2.own - o1.own, o2.driver - o0.driver, named.c_str());
+        std::fprintf(stderr, "frame %lld: update %ld render %ld driver %ld audio %ld:%s\n",
+                     static_cast<long long>(n), o1.own - o0.own, o2.own - o1.own, o2.driver - o0.driver,
+                     audio, named.c_str());
       }
       before = after;
     }
