@@ -41,6 +41,8 @@ struct Matrix {
             b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
   }
 
+  bool operator==(const Matrix&) const = default;
+
   bool invertible() const { return a * d - b * c != 0; }
   Matrix inverted() const {
     const double det = a * d - b * c;

@@ -52,20 +52,24 @@ QuadBatch::QuadBatch(SDL_Renderer* renderer, RenderStats& stats) : renderer_(ren
   // text), so that no frame of play grows the buffers.
   constexpr size_t kQuads = 4096, kRuns = 64;
   vertices_.reserve(kQuads * 4);
+  lastFrame_.reserve(kQuads * 4);
   indices_.reserve(kQuads * 6);
   runs_.reserve(kRuns);
   SDL_RendererInfo info;
   software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
+void QuadBatch::use(SDL_Texture* texture) {
+  if (texture == texture_) return;
+  endRun();
+  texture_ = texture;
+  if (software_ && (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &textureW_, &textureH_) != 0))
+    textureW_ = textureH_ = 1;
+}
+
 void QuadBatch::add(SDL_Texture* texture, const Matrix& m, const SDL_FRect& local, const SDL_FRect& uv,
                     SDL_Color color) {
-  if (texture != texture_) {
-    endRun();
-    texture_ = texture;
-    if (software_ && (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &textureW_, &textureH_) != 0))
-      textureW_ = textureH_ = 1;
-  }
+  use(texture);
   ++stats_.quads;
   if (software_) {
     addSoftware(m, local, uv, color);
@@ -112,10 +116,40 @@ void QuadBatch::pushCell(const SoftwareQuadGrid& grid, const Rect& texels, doubl
   vertices_[vertices_.size() - 4].position.x += kSkewNudge;
 }
 
+void QuadBatch::beginFrame() {
+  flush();
+  std::swap(vertices_, lastFrame_);
+  vertices_.clear();
+  runStart_ = 0;
+}
+
+void QuadBatch::addFromLastFrame(SDL_Texture* texture, int first, int count, int quads) {
+  use(texture);
+  stats_.quads += quads;
+  makeRoom(static_cast<size_t>(count));
+  const auto from = lastFrame_.begin() + first;
+  vertices_.insert(vertices_.end(), from, from + count);
+  growIndices();
+}
+
+void QuadBatch::makeRoom(size_t more) {
+  if (vertices_.size() + more <= vertices_.capacity()) return;
+  // Both frames' buffers grow together, so that either takes a frame as
+  // large as any before without allocating.
+  const size_t room = std::max({2 * vertices_.capacity(), vertices_.size() + more, size_t{256}});
+  vertices_.reserve(room);
+  lastFrame_.reserve(room);
+}
+
 void QuadBatch::push(const Point (&corners)[4], const float (&us)[4], const float (&vs)[4], SDL_Color color) {
+  makeRoom(4);
   for (int i = 0; i < 4; ++i)
     vertices_.push_back(
         {{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y)}, color, {us[i], vs[i]}});
+  growIndices();
+}
+
+void QuadBatch::growIndices() {
   const int quads = static_cast<int>(vertices_.size() / 4);
   while (static_cast<int>(indices_.size()) < quads * 6) {
     const int base = static_cast<int>(indices_.size() / 6) * 4;
@@ -153,8 +187,6 @@ void QuadBatch::flush() {
     ++stats_.geometryCalls;
   }
   runs_.clear();
-  vertices_.clear();
-  runStart_ = 0;
   // A texture may be destroyed once flushed, and a new one made at its
   // address: the next quad looks its texture up afresh.
   texture_ = nullptr;

@@ -17,6 +17,8 @@ class SoftwareQuadGrid;
 // batching is off (as it is for a named driver), and interleaving the two
 // keeps evicting each other's code and data. The buffers only ever grow, so a
 // warm frame allocates nothing.
+// A frame's vertices are kept until the next frame ends, so that quads which
+// come out the same can be copied from the frame before.
 class QuadBatch {
  public:
   QuadBatch(SDL_Renderer* renderer, RenderStats& stats);
@@ -30,6 +32,14 @@ class QuadBatch {
   void flush();
   // The texture the quads collected last sample.
   SDL_Texture* current() const { return texture_; }
+
+  // Starts a frame: what the one before collected becomes copyable.
+  void beginFrame();
+  // Where the next quad's vertices go in this frame's.
+  int vertexCount() const { return static_cast<int>(vertices_.size()); }
+  // Draws again `count` vertices the frame before collected from `first`
+  // on, `quads` quads as they were added, from `texture`.
+  void addFromLastFrame(SDL_Texture* texture, int first, int count, int quads);
 
  private:
   // The software renderer's triangles must stay small for the texture they
@@ -48,6 +58,9 @@ class QuadBatch {
     int first, count;
   };
   void endRun();
+  void use(SDL_Texture* texture);
+  void makeRoom(size_t more);
+  void growIndices();
 
   SDL_Renderer* renderer_;
   RenderStats& stats_;
@@ -58,7 +71,7 @@ class QuadBatch {
   // SDL's software renderer turns upright quads into rectangle copies with
   // rounded edges, which opens one-pixel seams between tiles that touch.
   bool software_ = false;
-  std::vector<SDL_Vertex> vertices_;
+  std::vector<SDL_Vertex> vertices_, lastFrame_;
   std::vector<int> indices_;  // the quad pattern, kept longer than needed
 };
 

@@ -59,6 +59,8 @@ void Renderer::render(const Stage& stage) {
   white_ = {};
   textures_.dropGonePages();
   text_.beginFrame();
+  batch_.beginFrame();
+  ++frame_;
   SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
   SDL_RenderClear(sdl_.get());
   const Rect& v = stage.viewport();
@@ -72,7 +74,8 @@ void Renderer::render(const Stage& stage) {
   const SDL_Rect clip{left, top, static_cast<int>(std::lround(v.x + v.width)) - left,
                       static_cast<int>(std::lround(v.y + v.height)) - top};
   SDL_RenderSetClipRect(sdl_.get(), &clip);
-  draw(stageList_, stage, toWindow);
+  stageKept_.styles = stage.textStylesRevision();
+  draw(stageList_, stageKept_, stage, toWindow);
   batch_.flush();
   SDL_RenderSetClipRect(sdl_.get(), nullptr);
 }
@@ -82,15 +85,17 @@ void Renderer::render(const Stage& stage, const Node* overlay) {
   if (!overlay) return;
   // The overlay's text is sized in window pixels, apart from the stage's.
   text_.drawFromRungs(false);
-  draw(overlayList_, *overlay, Matrix{});
+  draw(overlayList_, overlayKept_, *overlay, Matrix{});
   batch_.flush();
 }
 
-void Renderer::draw(DisplayList& list, const Node& root, const Matrix& base) {
-  std::vector<PictureSource>& pictures = &list == &stageList_ ? stagePictures_ : overlayPictures_;
+void Renderer::draw(DisplayList& list, Kept& kept, const Node& root, const Matrix& base) {
+  std::vector<PictureSource>& pictures = kept.pictures;
   if (list.update(root)) {
     pictures.reserve(list.room());
     pictures.assign(list.entries().size(), PictureSource{});
+    kept.texts.reserve(list.room());
+    kept.texts.assign(list.entries().size(), KeptText{});
   }
   // A picture's texture and what it was drawn from last are two more reads
   // that wait on the node: asked for once the node has come.
@@ -109,13 +114,47 @@ void Renderer::draw(DisplayList& list, const Node& root, const Matrix& base) {
         drawQuad(static_cast<const Quad&>(n), m, alpha);
         break;
       case Node::Kind::Text:
-        if (const auto drawn = text_.draw(static_cast<const TextField&>(n), m, alpha, batch_, textures_))
-          drewFrom(*drawn);
+        drawText(kept.texts[i], static_cast<const TextField&>(n), m, alpha, kept.styles);
         break;
       case Node::Kind::Container:
         break;
     }
   });
+}
+
+void Renderer::drawText(KeptText& kept, const TextField& field, const Matrix& m, double alpha,
+                        uint64_t styles) {
+  TextLook look{field.textRevision(),
+                field.fontSize,
+                field.boxWidth,
+                field.boxHeight,
+                field.color,
+                text_.fonts().faceFor(field.font, field.bold),
+                static_cast<int>(field.hAlign),
+                static_cast<int>(field.vAlign),
+                field.underline,
+                m,
+                alpha,
+                styles,
+                textures_.generation()};
+  if (kept.frame == frame_ - 1 && kept.look == look) {
+    const int first = batch_.vertexCount();
+    batch_.addFromLastFrame(kept.source.texture, kept.first, kept.vertices, kept.quads);
+    kept.first = first;
+    kept.frame = frame_;
+    drewFrom(kept.source);
+    return;
+  }
+  const int first = batch_.vertexCount(), quads = stats_.quads;
+  const auto drawn = text_.draw(field, m, alpha, batch_, textures_);
+  if (!drawn) {
+    kept.frame = -1;
+    return;
+  }
+  drewFrom(*drawn);
+  // Drawing may have made the glyph atlas's texture again.
+  look.generation = textures_.generation();
+  kept = {look, frame_, first, batch_.vertexCount() - first, stats_.quads - quads, *drawn};
 }
 
 void Renderer::drawImage(PictureSource& cached, const Image& image, const Matrix& m, double alpha) {

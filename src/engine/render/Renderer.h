@@ -19,6 +19,7 @@ class Node;
 class Stage;
 class Image;
 class Quad;
+class TextField;
 
 // Draws a stage's display tree with SDL_RenderGeometry: the viewport maps
 // stage units to target pixels, transforms and opacity multiply down the
@@ -75,7 +76,36 @@ class Renderer {
     TextureCache::Source source;
   };
 
-  void draw(DisplayList& list, const Node& root, const Matrix& base);
+  // What a text field's quads came out of, and where they went in the
+  // frame's vertices, kept by its place in the display list: drawn the next
+  // frame with the same look, they are copied rather than placed again.
+  struct TextLook {
+    uint64_t revision = 0;  // of the text
+    double fontSize = 0, boxWidth = 0, boxHeight = 0;
+    uint32_t color = 0;
+    int face = 0, hAlign = 0, vAlign = 0;
+    bool underline = false;
+    Matrix world;
+    double alpha = 0;
+    uint64_t styles = 0;      // the stage's text styles, which choose the caches
+    uint64_t generation = 0;  // of the texture cache, which holds the glyph atlas
+    bool operator==(const TextLook&) const = default;
+  };
+  struct KeptText {
+    TextLook look;
+    long frame = -1;  // the frame that drew them
+    int first = 0, vertices = 0, quads = 0;
+    TextureCache::Source source;
+  };
+  // One display list's entries' kept draws.
+  struct Kept {
+    std::vector<PictureSource> pictures;
+    std::vector<KeptText> texts;
+    uint64_t styles = 0;
+  };
+
+  void draw(DisplayList& list, Kept& kept, const Node& root, const Matrix& base);
+  void drawText(KeptText& kept, const TextField& field, const Matrix& m, double alpha, uint64_t styles);
   void drawImage(PictureSource& cached, const Image& image, const Matrix& m, double alpha);
   void drawQuad(const Quad& quad, const Matrix& m, double alpha);
 
@@ -96,7 +126,8 @@ class Renderer {
   QuadBatch batch_;
   White white_;
   DisplayList stageList_, overlayList_;
-  std::vector<PictureSource> stagePictures_, overlayPictures_;
+  Kept stageKept_, overlayKept_;
+  long frame_ = 0;
 };
 
 }  // namespace engine

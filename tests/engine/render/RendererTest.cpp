@@ -269,32 +269,52 @@ INSTANTIATE_TEST_SUITE_P(
                     BatchCase{"rectangleAfterAnotherPage", "wbq", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A picture over a rectangle and a line of text, all under one node.
+struct ChangingScene {
+  std::shared_ptr<Texture> texture;
+  std::shared_ptr<Image> picture;
+  std::shared_ptr<TextField> text, label;
+  NodePtr tree = make<Node>();
+};
+
 struct ChangeCase {
   const char* name;
-  std::function<void(Image& picture, Texture& texture, Node& tree)> change;
+  std::function<void(ChangingScene&)> change;
+  // When given, a frame is drawn between the change and this.
+  std::function<void(ChangingScene&)> then = nullptr;
 };
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class RendererChanges : public RendererTest, public testing::WithParamInterface<ChangeCase> {};
 
-// What a frame draws from what it drew before (the tree's order, where each
-// picture samples) is never stale: after each change the frame is the one a
-// renderer that never drew before makes of the same tree.
+// What a frame takes from the frame before (the tree's order, where each
+// picture samples, the quads of text) is never stale: after each change the
+// frame is the one a renderer that never drew before makes of the same tree.
 TEST_P(RendererChanges, AFrameDrawsWhatChangedSinceTheLast) {
   auto stripes =
       demo::makePage(5, 64, 32, [](int x, int y) { return x % 2 ? 0xffff8040u : 0xff2080ffu + y; });
-  auto texture = std::make_shared<Texture>(*demo::makeTexture(stripes, {0, 0, 32, 32}, "stripes"));
-  auto tree = make<Node>();
-  auto picture = make<Image>(texture);
-  picture->setScale(3);
+  ChangingScene scene;
+  scene.texture = std::make_shared<Texture>(*demo::makeTexture(stripes, {0, 0, 32, 32}, "stripes"));
+  scene.picture = make<Image>(scene.texture);
+  scene.picture->setScale(3);
   auto cover = make<Quad>(40, 40, 0x30c060);
   cover->x = 60;
-  tree->addChild(picture);
-  tree->addChild(cover);
-  stage_->addChild(tree);
+  scene.text = make<TextField>(300, 60, "Hop on", "Arial Black", 30, 0xffffff);
+  scene.text->y = 150;
+  scene.label = make<TextField>(100, 30, "Sky", "Arial Black", 20, 0xffff00);
+  scene.label->y = 100;
+  scene.tree->addChild(scene.picture);
+  scene.tree->addChild(cover);
+  scene.tree->addChild(scene.text);
+  scene.tree->addChild(scene.label);
+  stage_->addChild(scene.tree);
   draw();
   draw();  // everything drawn is made by now
-  GetParam().change(*picture, *texture, *tree);
+  GetParam().change(scene);
+  if (GetParam().then) {
+    draw();
+    GetParam().then(scene);
+  }
   SDL_Surface* s = draw();
   HeadlessRenderer fresh(350, 200);
   fresh.render(*stage_);
@@ -307,21 +327,38 @@ TEST_P(RendererChanges, AFrameDrawsWhatChangedSinceTheLast) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererChanges,
     testing::Values(
-        ChangeCase{"regionMovedInPlace", [](Image&, Texture& t, Node&) { t.region.x = 32; }},
+        ChangeCase{"nothing", [](ChangingScene&) {}},
+        ChangeCase{"regionMovedInPlace", [](ChangingScene& s) { s.texture->region.x = 32; }},
         ChangeCase{"pageChangedInPlace",
-                   [](Image&, Texture& t, Node&) {
-                     t.page = demo::makePage(6, 32, 32, [](int, int y) { return 0xff000000u + y * 8; });
-                     t.region.h = 16;
+                   [](ChangingScene& s) {
+                     s.texture->page =
+                         demo::makePage(6, 32, 32, [](int, int y) { return 0xff000000u + y * 8; });
+                     s.texture->region.h = 16;
                    }},
         ChangeCase{"anotherTexture",
-                   [](Image& p, Texture&, Node&) {
-                     p.setTexture(demo::makeTexture(solidPage(7, 0xffc0c000), {0, 0, 32, 16}, "y"));
+                   [](ChangingScene& s) {
+                     s.picture->setTexture(demo::makeTexture(solidPage(7, 0xffc0c000), {0, 0, 32, 16}, "y"));
                    }},
-        ChangeCase{"shrunkPastHalf", [](Image& p, Texture&, Node&) { p.setScale(0.2); }},
-        ChangeCase{"sharp", [](Image& p, Texture&, Node&) { p.smoothing = false; }},
-        ChangeCase{"tinted", [](Image& p, Texture&, Node&) { p.color = 0x4080ff; }},
-        ChangeCase{"movedAbove",
-                   [](Image& p, Texture&, Node& tree) { tree.setChildIndex(p.shared_from_this(), 1); }}),
+        ChangeCase{"shrunkPastHalf", [](ChangingScene& s) { s.picture->setScale(0.2); }},
+        ChangeCase{"sharp", [](ChangingScene& s) { s.picture->smoothing = false; }},
+        ChangeCase{"tinted", [](ChangingScene& s) { s.picture->color = 0x4080ff; }},
+        ChangeCase{"movedAbove", [](ChangingScene& s) { s.tree->setChildIndex(s.picture, 1); }},
+        ChangeCase{"textChanged", [](ChangingScene& s) { s.text->setText("Hop off"); }},
+        ChangeCase{"textBeforeGrown", [](ChangingScene& s) { s.text->setText("Hop on and off"); }},
+        ChangeCase{"textMoved", [](ChangingScene& s) { s.tree->x = 7.5; }},
+        ChangeCase{"textFaded", [](ChangingScene& s) { s.tree->setAlpha(0.5); }},
+        ChangeCase{"textRecoloured", [](ChangingScene& s) { s.text->color = 0xff4000; }},
+        ChangeCase{"textResized", [](ChangingScene& s) { s.text->fontSize = 24; }},
+        ChangeCase{"textRealigned", [](ChangingScene& s) { s.text->hAlign = HAlign::Left; }},
+        ChangeCase{"textUnderlined", [](ChangingScene& s) { s.text->underline = true; }},
+        ChangeCase{"textBoxNarrowed", [](ChangingScene& s) { s.text->boxWidth = 90; }},
+        // What it drew before the frame without it is gone by then.
+        ChangeCase{"textHiddenAFrame",
+                   [](ChangingScene& s) {
+                     s.label->visible = false;
+                     s.text->setText("Hop on and off");
+                   },
+                   [](ChangingScene& s) { s.label->visible = true; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, LostDeviceUploadsEverythingAgain) {
