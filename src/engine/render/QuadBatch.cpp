@@ -57,6 +57,20 @@ QuadBatch::QuadBatch(SDL_Renderer* renderer, RenderStats& stats) : renderer_(ren
   runs_.reserve(kRuns);
   SDL_RendererInfo info;
   software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (!renderer) return;
+  // SDL grows its own buffer of a frame's vertices when a frame needs more
+  // than any before. As many empty textured quads, drawn once now, grow it
+  // here.
+  SDL_Texture* texel = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!texel) return;
+  const Point nowhere[4] = {};
+  const float zero[4] = {};
+  for (size_t i = 0; i < kQuads; ++i) push(nowhere, zero, zero, SDL_Color{});
+  SDL_RenderGeometry(renderer_, texel, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+  SDL_RenderFlush(renderer_);
+  SDL_DestroyTexture(texel);
+  vertices_.clear();
 }
 
 void QuadBatch::use(SDL_Texture* texture) {

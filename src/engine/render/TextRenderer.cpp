@@ -14,7 +14,7 @@ namespace {
 // Room made up front, so that the fields of a frame find their buffers ready:
 // placed texts for this many fields, each for a text of this many glyphs.
 constexpr size_t kPlacedFields = 64;
-constexpr size_t kPlacedGlyphs = 64;
+constexpr size_t kPlacedGlyphs = 128;  // the longest line the game writes is 86
 constexpr size_t kPlacedLines = 4;
 
 int pixelSize(double em) { return std::min(TextRenderer::kMaxPixelSize, static_cast<int>(std::lround(em))); }
