@@ -190,22 +190,39 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The raw side of a render: the renderer's calls as captured, with the same
+// clearing and clip around them, handed to SDL and nothing else.
+void submitRaw(World& w, const std::vector<GeometryCall>& calls) {
+  SDL_Renderer* sdl = w.screen.renderer().sdl();
+  const engine::Rect v = w.game.host.stage().viewport();
+  const SDL_Rect clip{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+                      static_cast<int>(v.height)};
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  SDL_RenderSetClipRect(sdl, &clip);
+  replayGeometry(sdl, calls);
+  SDL_RenderSetClipRect(sdl, nullptr);
+  SDL_RenderFlush(sdl);
+}
+
+// What the renderer hands SDL for the world as it stands.
+std::vector<GeometryCall> capturedDraw(World& w) {
+  std::vector<GeometryCall> calls;
+  GeometryCapture capture(calls);
+  w.draw();
+  return calls;
+}
+
 // The display tree's render of the heaviest frame against the very same
 // vertex lists handed straight to SDL_RenderGeometry. "cpu": until SDL has
 // handed everything to the driver; "total": until the GPU has drawn it.
+// The frame is drawn again and again, so the renderer keeps what it drew.
 void BM_TreeVsRawGeometry(benchmark::State& state) {
   World& w = world();
   beforeHeaviest(w);
   w.game.frame();
   SDL_Renderer* sdl = w.screen.renderer().sdl();
-  std::vector<GeometryCall> calls;
-  {
-    GeometryCapture capture(calls);
-    w.draw();
-  }
-  const engine::Rect v = w.game.host.stage().viewport();
-  const SDL_Rect clip{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
-                      static_cast<int>(v.height)};
+  const std::vector<GeometryCall> calls = capturedDraw(w);
   double treeCpu = 0, treeTotal = 0, rawCpu = 0, rawTotal = 0;
   // Each render's CPU side too: on a busy machine a few preempted renders
   // move the means, not the medians.
@@ -221,12 +238,7 @@ void BM_TreeVsRawGeometry(benchmark::State& state) {
     treeTotal += tree;
 
     t0 = Clock::now();
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    SDL_RenderSetClipRect(sdl, &clip);
-    replayGeometry(sdl, calls);
-    SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_RenderFlush(sdl);
+    submitRaw(w, calls);
     rawCpus.push_back(msSince(t0));
     rawCpu += rawCpus.back();
     w.screen.finish();
@@ -247,6 +259,34 @@ void BM_TreeVsRawGeometry(benchmark::State& state) {
   state.counters["vertices"] = static_cast<double>(vertices);
 }
 BENCHMARK(BM_TreeVsRawGeometry)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The same, as in play: the heaviest frame's only render, right after its
+// update, the frame before it drawn last; what it changed is drawn anew.
+void BM_FreshFrameVsRawGeometry(benchmark::State& state) {
+  World& w = world();
+  beforeHeaviest(w);
+  w.game.frame();
+  const std::vector<GeometryCall> calls = capturedDraw(w);
+  std::vector<double> treeCpus, rawCpus;
+  for (auto _ : state) {
+    beforeHeaviest(w);
+    w.draw();
+    w.game.frame();
+    treeCpus.push_back(renderCpuMs(w));
+    w.screen.finish();
+    const auto t0 = Clock::now();
+    submitRaw(w, calls);
+    rawCpus.push_back(msSince(t0));
+    state.SetIterationTime(treeCpus.back() / 1000);
+  }
+  double tree = 0, raw = 0;
+  for (size_t i = 0; i < treeCpus.size(); ++i) tree += treeCpus[i], raw += rawCpus[i];
+  state.counters["tree_cpu_ms"] = tree / static_cast<double>(treeCpus.size());
+  state.counters["raw_cpu_ms"] = raw / static_cast<double>(rawCpus.size());
+  state.counters["ratio_cpu"] = tree / raw;
+  state.counters["ratio_cpu_median"] = median(treeCpus) / median(rawCpus);
+}
+BENCHMARK(BM_FreshFrameVsRawGeometry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // --- heap allocations -----------------------------------------------------------
 
