@@ -77,6 +77,7 @@ BenchGame::BenchGame(int screenWidth, int screenHeight, bool sound, engine::Rend
   rt.random.seed(7);
   app = std::make_unique<Skyhop>(host, 1);
   if (host.onResize) host.onResize();
+  if (drawnBy) drawnBy->prepareText(host.stage());
 }
 
 BenchGame::~BenchGame() {

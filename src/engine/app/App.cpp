@@ -138,6 +138,9 @@ int App::start(const GameFactory& makeGame) {
   }
   // The platform sends one resize notification after start-up.
   if (onResize) onResize();
+  // The game's text styles and the viewport are known now: their glyphs are
+  // made while the pages load.
+  if (window_) window_->prepareText(*stage_);
   return 0;
 }
 

@@ -86,4 +86,6 @@ void AppWindow::upload(const Texture& t) { renderer_->upload(t); }
 
 void AppWindow::makeRoom(const std::shared_ptr<TexturePage>& page) { renderer_->makeRoom(page); }
 
+void AppWindow::prepareText(const Stage& stage) { renderer_->prepareText(stage); }
+
 }  // namespace engine

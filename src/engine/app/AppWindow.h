@@ -43,6 +43,8 @@ class AppWindow {
   // Uploads the page of `t` ahead of its first drawing.
   void upload(const Texture& t);
   void makeRoom(const std::shared_ptr<TexturePage>& page);
+  // Starts making the stage's glyphs ahead of its first drawing.
+  void prepareText(const Stage& stage);
   AlphaMode alphaMode() const;
 
  private:

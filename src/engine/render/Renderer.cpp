@@ -33,6 +33,14 @@ AlphaMode detectAlphaMode(SDL_Renderer* r) {
   return premultiplied ? AlphaMode::Premultiplied : AlphaMode::Straight;
 }
 
+Matrix stageToWindow(const Stage& stage) {
+  const Rect& v = stage.viewport();
+  return {v.width / stage.width(), 0, 0, v.height / stage.height(), v.x, v.y};
+}
+
+// Pixels per stage unit, which the text styles' sizes are made at.
+double textScale(const Matrix& toWindow) { return std::sqrt(toWindow.a * toWindow.d); }
+
 double longerAxis(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 }  // namespace
@@ -54,6 +62,10 @@ void Renderer::handleEvent(const SDL_Event& e) {
   }
 }
 
+void Renderer::prepareText(const Stage& stage) {
+  text_.prepareAhead(stage.textStyles(), stage.textStylesRevision(), textScale(stageToWindow(stage)));
+}
+
 void Renderer::render(const Stage& stage) {
   stats_ = {};
   white_ = {};
@@ -64,8 +76,8 @@ void Renderer::render(const Stage& stage) {
   SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
   SDL_RenderClear(sdl_.get());
   const Rect& v = stage.viewport();
-  const Matrix toWindow{v.width / stage.width(), 0, 0, v.height / stage.height(), v.x, v.y};
-  text_.prepare(stage.textStyles(), stage.textStylesRevision(), std::sqrt(toWindow.a * toWindow.d));
+  const Matrix toWindow = stageToWindow(stage);
+  text_.prepare(stage.textStyles(), stage.textStylesRevision(), textScale(toWindow));
   text_.drawFromRungs(true);
   // Nothing of the stage spills into the letterbox or the banner strip. The
   // edges are rounded, not the size: with a fractional origin, a rounded size

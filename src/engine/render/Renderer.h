@@ -38,6 +38,9 @@ class Renderer {
   // drawn above the stage) when given.
   void render(const Stage& stage, const Node* overlay);
   void present() { SDL_RenderPresent(sdl_.get()); }
+  // Starts making the glyphs of the stage's text styles at its viewport's
+  // scale while start-up goes on; the first render takes them in.
+  void prepareText(const Stage& stage);
 
   // Uploads the page of `t` now, with the half-size levels baked under it,
   // rather than when it is first drawn.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/display/TextField.h"
 #include "engine/render/QuadBatch.h"
@@ -17,8 +18,6 @@ constexpr size_t kPlacedFields = 64;
 constexpr size_t kPlacedGlyphs = 128;  // the longest line the game writes is 86
 constexpr size_t kPlacedLines = 4;
 
-int pixelSize(double em) { return std::min(TextRenderer::kMaxPixelSize, static_cast<int>(std::lround(em))); }
-
 }  // namespace
 
 TextRenderer::TextRenderer(AlphaMode mode) : mode_(mode) {
@@ -32,20 +31,43 @@ TextRenderer::TextRenderer(AlphaMode mode) : mode_(mode) {
   }
 }
 
+void TextRenderer::prepareAhead(const TextStyles& styles, uint64_t revision, double scale) {
+#ifndef __EMSCRIPTEN__
+  if (revision == preparedRevision_ && scale == preparedScale_) return;
+  if (ahead_ && ahead_->madeFor(revision, scale)) return;
+  ahead_.reset();
+  ahead_ = std::make_unique<GlyphsAhead>(fonts_, styles, revision, scale);
+#else
+  (void)styles, (void)revision, (void)scale;
+#endif
+}
+
 void TextRenderer::prepare(const TextStyles& styles, uint64_t revision, double scale) {
   if (revision == preparedRevision_ && scale == preparedScale_) return;
   preparedRevision_ = revision;
   preparedScale_ = scale;
+  std::vector<GlyphsAhead::Rung>* made = nullptr;
+  if (ahead_ && ahead_->madeFor(revision, scale)) made = &ahead_->wait();
   for (Entry& e : caches_) e.rung = false;
-  for (const TextStyle& style : styles) {
-    const int px = pixelSize(style.size * scale);
-    if (px < 1) continue;
-    const int face = fonts_.faceFor(style.font, style.bold);
-    GlyphCache& cache = cacheFor(face, px, false);
+  for (const RungLetters& r : rungsOf(fonts_, styles, scale)) {
+    GlyphsAhead::Rung* ahead = nullptr;
+    if (made)
+      for (GlyphsAhead::Rung& a : *made)
+        if (a.face == r.face && a.px == r.px) ahead = &a;
+    GlyphCache& cache = cacheFor(r.face, r.px, false, ahead);
     for (Entry& e : caches_)
       if (e.cache.get() == &cache) e.rung = true;
-    for (size_t i = 0; i < style.letters.size();) cache.glyph(nextCodePoint(style.letters, i));
+    for (size_t i = 0; i < r.letters->size();) {
+      const uint32_t cp = nextCodePoint(*r.letters, i);
+      // Made ahead from the same file at the same size: the very same pixels.
+      const auto found = ahead ? ahead->glyphs.find(cp) : decltype(ahead->glyphs)::iterator{};
+      if (ahead && found != ahead->glyphs.end())
+        cache.take(cp, found->second);
+      else
+        cache.glyph(cp);
+    }
   }
+  ahead_.reset();
   // The rungs need more room than the caches cut back to each frame.
   const size_t rungs = static_cast<size_t>(
       std::count_if(caches_.begin(), caches_.end(), [](const Entry& e) { return e.rung; }));
@@ -83,14 +105,15 @@ const GlyphCache* TextRenderer::cacheDrawing(int face, int px) const {
   return e ? e->cache.get() : nullptr;
 }
 
-GlyphCache& TextRenderer::cacheFor(int face, int px, bool fromRungs) {
+GlyphCache& TextRenderer::cacheFor(int face, int px, bool fromRungs, GlyphsAhead::Rung* ahead) {
   if (const Entry* found = drawingEntry(face, px, fromRungs)) {
     Entry& e = caches_[static_cast<size_t>(found - caches_.data())];
     e.lastUsed = frame_;
     return *e.cache;
   }
-  caches_.push_back(
-      {face, px, frame_, std::make_unique<GlyphCache>(fonts_.open(face, px), px, mode_, atlas_)});
+  // A font opened ahead is taken rather than opening another.
+  TTF_Font* font = ahead && ahead->font ? std::exchange(ahead->font, nullptr) : fonts_.open(face, px);
+  caches_.push_back({face, px, frame_, std::make_unique<GlyphCache>(font, px, mode_, atlas_)});
   return *caches_.back().cache;
 }
 
@@ -159,7 +182,7 @@ std::optional<TextureCache::Source> TextRenderer::draw(const TextField& field, c
                                                        TextureCache& textures) {
   if (field.text().empty() || field.fontSize <= 0) return std::nullopt;
   const double worldScale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
-  const int px = pixelSize(field.fontSize * worldScale);
+  const int px = textPixelSize(field.fontSize * worldScale);
   if (px < 1) return std::nullopt;
   GlyphCache& cache = cacheFor(fonts_.faceFor(field.font, field.bold), px, fromRungs_);
   const PlacedKey key{field.textRevision(),

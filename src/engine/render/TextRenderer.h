@@ -9,6 +9,7 @@
 #include "engine/core/TextStyle.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GlyphCache.h"
+#include "engine/render/GlyphsAhead.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureCache.h"
 
@@ -37,6 +38,10 @@ class TextRenderer {
   // these styles (by revision) were made last at this very scale. The rungs
   // of an earlier scale become ordinary caches.
   void prepare(const TextStyles& styles, uint64_t revision, double scale);
+  // Starts rasterising those glyphs on a thread of their own, for prepare()
+  // to take in; a prepare() for other styles or another scale just drops
+  // them. Where there are no threads prepare() makes them all itself.
+  void prepareAhead(const TextStyles& styles, uint64_t revision, double scale);
   void beginFrame();
   // Whether text with no cache of its size is drawn from the next rung up
   // (the stage's text) or gets a cache of its own size (text apart from the
@@ -64,7 +69,7 @@ class TextRenderer {
   // The exact cache, else (with `fromRungs`) the smallest rung above `px`;
   // null when neither.
   const Entry* drawingEntry(int face, int px, bool fromRungs) const;
-  GlyphCache& cacheFor(int face, int px, bool fromRungs);
+  GlyphCache& cacheFor(int face, int px, bool fromRungs, GlyphsAhead::Rung* ahead = nullptr);
 
   // What a field's placed glyphs were made from.
   struct PlacedKey {
@@ -107,6 +112,7 @@ class TextRenderer {
   bool fromRungs_ = true;
   uint64_t preparedRevision_ = 0;
   double preparedScale_ = 0;
+  std::unique_ptr<GlyphsAhead> ahead_;
 };
 
 }  // namespace engine

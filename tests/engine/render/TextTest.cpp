@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -11,6 +12,7 @@
 #include "engine/display/TextField.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/demo/DemoScene.h"
@@ -283,6 +285,61 @@ TEST_F(PreparedText, ASizeBetweenRungsIsDrawnScaledFromTheNextOneUp) {
   EXPECT_EQ(text.cacheDrawing(0, 32)->px(), 32);
   EXPECT_EQ(text.cacheDrawing(0, 69), nullptr);  // above every rung: a size of its own
 }
+
+// Glyphs made ahead on their own thread land in the atlas as those made on
+// the first draw do; made for styles or a scale that changed before that
+// draw, they are dropped and the glyphs made as if never asked for.
+enum class BeforeFirstDraw { Nothing, StylesChange, ViewportChanges };
+
+class GlyphsMadeAhead : public PreparedText, public testing::WithParamInterface<BeforeFirstDraw> {};
+
+TEST_P(GlyphsMadeAhead, DrawTheSameAsGlyphsMadeOnTheFirstDraw) {
+  told_.renderer().prepareText(*stage_);
+  if (GetParam() == BeforeFirstDraw::StylesChange)
+    stage_->setTextStyles({{"Arial Black", true, 18, "Hop, \u00fcber 0123456789"}});
+  if (GetParam() == BeforeFirstDraw::ViewportChanges) stage_->setViewport({0, 0, 1400, 800});
+  add(*stage_, "Score: 1234 \u00fcber", 18, 10);
+  auto target = add(*stage_, "TARGET", 45, 80);
+  target->scaleY = 0.7;
+  add(*stage_, "Hop", 34, 200);
+  add(*stage_, "Hop 0123456789", 10, 300);
+  told_.render(*stage_);
+  untold_.render(*stage_);
+  EXPECT_EQ(copy(told_.pixels()), copy(untold_.pixels()));
+  const TextRenderer &ahead = told_.renderer().text(), &late = untold_.renderer().text();
+  for (int px : {18, 32, 61}) {
+    const GlyphCache* a = ahead.cacheDrawing(0, px);
+    const GlyphCache* b = late.cacheDrawing(0, px);
+    ASSERT_EQ(a == nullptr, b == nullptr) << px;
+    if (!a) continue;
+    for (uint32_t cp : {uint32_t{'0'}, uint32_t{'T'}, uint32_t{'H'}, uint32_t{0xfc}}) {
+      if (!a->holds(cp) || !b->holds(cp)) continue;
+      const GlyphCache::Glyph &ga = const_cast<GlyphCache*>(a)->glyph(cp),
+                              &gb = const_cast<GlyphCache*>(b)->glyph(cp);
+      EXPECT_EQ(ga.advance, gb.advance) << px << " " << cp;
+      EXPECT_EQ(std::tie(ga.ox, ga.oy, ga.rect.x, ga.rect.y, ga.rect.w, ga.rect.h),
+                std::tie(gb.ox, gb.oy, gb.rect.x, gb.rect.y, gb.rect.w, gb.rect.h))
+          << px << " " << cp;
+    }
+  }
+}
+
+std::string nameOf(const testing::TestParamInfo<BeforeFirstDraw>& info) {
+  switch (info.param) {
+    case BeforeFirstDraw::StylesChange:
+      return "StylesChange";
+    case BeforeFirstDraw::ViewportChanges:
+      return "ViewportChanges";
+    case BeforeFirstDraw::Nothing:
+      break;
+  }
+  return "Nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlyphsMadeAhead,
+                         testing::Values(BeforeFirstDraw::Nothing, BeforeFirstDraw::StylesChange,
+                                         BeforeFirstDraw::ViewportChanges),
+                         nameOf);
 
 TEST(FontLibrary, MissingFontFileIsNamed) {
   try {
