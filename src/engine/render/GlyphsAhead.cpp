@@ -38,14 +38,26 @@ GlyphsAhead::GlyphsAhead(const FontLibrary& fonts, const TextStyles& styles, uin
       if (r.font) TTF_CloseFont(r.font);
     throw;
   }
-  // SDL fills in its CPU-feature flags lazily, without a lock: here first.
-  SDL_SIMDGetAlignment();
+  static const bool ready = [] {
+    // SDL fills in its CPU-feature flags lazily, without a lock; and the
+    // glyphs' pixel format, shared by every surface of it, is made here and
+    // kept, so that no thread frees it while another reads it.
+    SDL_SIMDGetAlignment();
+    return SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888) != nullptr;
+  }();
+  (void)ready;
   thread_ = std::thread([this] { run(); });
 }
 
 GlyphsAhead::~GlyphsAhead() {
-  for (Rung& r : wait())
+  cancel();
+  for (Rung& r : rungs_)
     if (r.font) TTF_CloseFont(r.font);
+}
+
+void GlyphsAhead::cancel() {
+  cancelled_ = true;
+  wait();
 }
 
 std::vector<GlyphsAhead::Rung>& GlyphsAhead::wait() {
@@ -58,6 +70,7 @@ void GlyphsAhead::run() {
     Rung& rung = rungs_[w.rung];
     const int ascent = TTF_FontAscent(rung.font);
     for (size_t i = 0; i < w.letters.size();) {
+      if (cancelled_) return;
       const uint32_t cp = nextCodePoint(w.letters, i);
       const auto [it, added] = rung.glyphs.try_emplace(cp);
       if (added) rasteriseGlyph(rung.font, ascent, cp, it->second);

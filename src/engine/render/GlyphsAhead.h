@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -49,6 +50,8 @@ class GlyphsAhead {
   std::vector<Rung>& wait();
 
  private:
+  // Stops the thread at its next glyph and waits for it.
+  void cancel();
   // Which rung each style's letters go in; the letters are copied, as the
   // styles may change meanwhile.
   struct Work {
@@ -61,6 +64,7 @@ class GlyphsAhead {
   double scale_;
   std::vector<Rung> rungs_;
   std::vector<Work> work_;
+  std::atomic<bool> cancelled_{false};
   std::thread thread_;
 };
 

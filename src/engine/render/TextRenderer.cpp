@@ -35,7 +35,7 @@ void TextRenderer::prepareAhead(const TextStyles& styles, uint64_t revision, dou
 #ifndef __EMSCRIPTEN__
   if (revision == preparedRevision_ && scale == preparedScale_) return;
   if (ahead_ && ahead_->madeFor(revision, scale)) return;
-  ahead_.reset();
+  ahead_.reset();  // stopped before another starts
   ahead_ = std::make_unique<GlyphsAhead>(fonts_, styles, revision, scale);
 #else
   (void)styles, (void)revision, (void)scale;
@@ -47,7 +47,10 @@ void TextRenderer::prepare(const TextStyles& styles, uint64_t revision, double s
   preparedRevision_ = revision;
   preparedScale_ = scale;
   std::vector<GlyphsAhead::Rung>* made = nullptr;
-  if (ahead_ && ahead_->madeFor(revision, scale)) made = &ahead_->wait();
+  if (ahead_ && ahead_->madeFor(revision, scale))
+    made = &ahead_->wait();
+  else
+    ahead_.reset();  // its thread stopped before this one opens or draws a glyph
   for (Entry& e : caches_) e.rung = false;
   for (const RungLetters& r : rungsOf(fonts_, styles, scale)) {
     GlyphsAhead::Rung* ahead = nullptr;
