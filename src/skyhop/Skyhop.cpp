@@ -56,7 +56,8 @@ void Skyhop::ATS() {
 
   engine::Stage& stage = host_.stage();
   stage.setViewport({0, 0, kStageWidth, kStageHeight});
-  // Its glyphs are made with the first frame drawn, under the start-up picture.
+  // Their glyphs are made while the pages load, or at the latest by the first
+  // frame drawn, under the start-up picture.
   stage.setTextStyles(textStyles());
   startling_ = engine::make<Startling>();
   startling_->onAssetsReady = [this] {
