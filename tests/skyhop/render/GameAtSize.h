@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -48,6 +50,28 @@ class Game {
       if (h.traceLines().back().find(needle) != std::string::npos) return true;
     }
     return false;
+  }
+  // Plays from the first title through the gauge and a flight to the
+  // results, calling check(name) on each screen; with `cutin`, on the first
+  // hit's cut-in too.
+  template <typename Check>
+  void throughTheScreens(Check&& check, bool cutin = false) {
+    frames(10);
+    check("title");
+    tap(350, 372);
+    frames(10);
+    check("gauge");
+    tap(500, 200, 4);
+    frames(70);
+    check("flight");
+    if (cutin) {
+      ASSERT_TRUE(until("hit", 3000));
+      frames(8);
+      check("cutin");
+    }
+    ASSERT_TRUE(until("results", 30000));
+    frames(30);
+    check("results");
   }
   Harness h;
 };

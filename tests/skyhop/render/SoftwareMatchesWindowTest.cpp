@@ -81,20 +81,7 @@ TEST_P(SoftwareMatchesWindow, OnEveryScreen) {
     EXPECT_LT(d.off, 0.005) << scene;
     EXPECT_LT(d.mean, 4) << scene;
   };
-  game.frames(10);
-  check("title");
-  game.tap(350, 372);
-  game.frames(10);
-  check("gauge");
-  game.tap(500, 200, 4);
-  game.frames(70);
-  check("flight");
-  ASSERT_TRUE(game.until("hit", 3000));
-  game.frames(8);
-  check("cutin");
-  ASSERT_TRUE(game.until("results", 30000));
-  game.frames(30);
-  check("results");
+  game.throughTheScreens(check, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SoftwareMatchesWindow, testing::Values(Size{1280, 720}, Size{2560, 1440}),

@@ -52,17 +52,7 @@ TEST_P(TextStyles, EveryFieldOfARoundIsMadeBeforePlay) {
     };
     walk(stage);
   };
-  game.frames(10);
-  check("title");
-  game.tap(350, 372);
-  game.frames(10);
-  check("gauge");
-  game.tap(500, 200, 4);
-  game.frames(70);
-  check("flight");
-  ASSERT_TRUE(game.until("results", 30000));
-  game.frames(30);
-  check("results");
+  game.throughTheScreens(check);
   EXPECT_GT(fields, 60);
   std::cout << "glyph atlas at " << size.w << "x" << size.h << ": " << text.textureBytes() / 1024 << " KiB\n";
 }
