@@ -28,6 +28,11 @@ double msSince(Clock::time_point t0) {
 // Stage points of the first-start title's play button and of the gauge.
 constexpr double kPlayX = 350, kPlayY = 372, kGaugeX = 500, kGaugeY = 200;
 constexpr int kGaugeFrames = 40, kHoldFrames = 3, kMostFlightFrames = 20000;
+// A second of the title before its play is pressed, as a player looks at it.
+// Pressed on the title's very first frame, the press and the ten frames after
+// it measured how long the idle cores took to wake after loading, not the
+// game: a 300 ms pause later in the title brings the same slow frames back.
+constexpr int kTitleFrames = 30;
 // The results come 1000 ms after the end; a few of their frames are played.
 constexpr int kAfterEndFrames = 40;
 
@@ -69,6 +74,7 @@ Round playRounds(OffscreenScreen& screen, BenchGame& game) {
   };
   auto touch = [&](bool down, double x, double y) { step([&] { game.touch(down, x, y); }); };
 
+  frames(kTitleFrames);
   for (int* pressed : {&round.playFrame, &round.againFrame}) {
     const int saves = round.saves;
     touch(true, kPlayX, kPlayY);
