@@ -1,7 +1,8 @@
 // A page file is a file in the game's data: whatever its bytes, decoding
 // refuses it with an AssetError or gives every level at the size its header
 // gave, halving down from the page. Its bands are decoded on two threads,
-// as the loader does, and premultiplied as they come.
+// as the loader does, and premultiplied as they come; streamed, as a page
+// drawn when first shown is, each band lies inside its level.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       w = w > 1 ? (w + 1) / 2 : 1;
       h = h > 1 ? (h + 1) / 2 : 1;
     }
+  } catch (const engine::AssetError&) {
+  }
+  try {
+    header.stream(bytes, "fuzz.page", 0, header.levels - 1, [&](const engine::PageFile::DecodedBand& b) {
+      if (b.level < 0 || b.level >= header.levels || b.firstRow < 0 || b.rows < 1 ||
+          b.firstRow + b.rows > b.height)
+        std::abort();
+      engine::premultiplyPixels(b.pixels,
+                                static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.rows));
+    });
   } catch (const engine::AssetError&) {
   }
   return 0;

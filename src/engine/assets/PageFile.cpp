@@ -7,10 +7,10 @@
 #include <exception>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "engine/assets/AssetError.h"
 
@@ -36,6 +36,14 @@ struct Band {
   int level = 0, firstRow = 0, rows = 0;
   std::size_t at = 0, bytes = 0;
 };
+
+// The width and height of every level, largest first.
+std::vector<std::pair<int, int>> levelSizes(const PageFile& page) {
+  std::vector<std::pair<int, int>> sizes;
+  for (int i = 0, w = page.width, h = page.height; i < page.levels; ++i, w = halved(w), h = halved(h))
+    sizes.emplace_back(w, h);
+  return sizes;
+}
 
 // The bands of every level in file order, as many as the header lists.
 std::vector<Band> bandsOf(const PageFile& page) {
@@ -87,6 +95,33 @@ PageFile parseHeader(std::string_view bytes, std::uintmax_t fileSize, const std:
   return page;
 }
 
+// Decompresses band `b` of a level `levelW` x `levelH` into `into`, its
+// rows packed; throws AssetError naming the file when the band holds other
+// rows or is damaged.
+void decompressBand(ZSTD_DCtx* dctx, std::string_view wholeFile, const Band& b, int levelW, int levelH,
+                    void* into, const std::string& file) {
+  const std::string name = ": level " + std::to_string(b.level);
+  if (!dctx) throw AssetError(file + name + ": no room to decompress it");
+  const std::size_t want =
+      std::size_t{4} * static_cast<std::size_t>(levelW) * static_cast<std::size_t>(b.rows);
+  const char* frame = wholeFile.data() + b.at;
+  if (ZSTD_getFrameContentSize(frame, b.bytes) != want)
+    throw AssetError(file + name + " is not " + std::to_string(levelW) + "x" + std::to_string(levelH));
+  const std::size_t got = ZSTD_decompressDCtx(dctx, into, want, frame, b.bytes);
+  if (ZSTD_isError(got) || got != want)
+    throw AssetError(file + name + " is damaged" +
+                     (ZSTD_isError(got) ? std::string(": ") + ZSTD_getErrorName(got) : std::string()));
+}
+
+using DCtxPtr = std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)>;
+
+std::uintmax_t sizeOf(const std::filesystem::path& path, const std::string& file) {
+  std::error_code err;
+  const std::uintmax_t size = std::filesystem::file_size(path, err);
+  if (err) throw AssetError(file + ": cannot read its size");
+  return size;
+}
+
 }  // namespace
 
 PageFile PageFile::parse(std::string_view wholeFile, const std::string& file) {
@@ -99,10 +134,7 @@ PageFile PageFile::read(const std::filesystem::path& path, const std::string& fi
   std::string head(kFixedBytes + 4 * kMaxBands, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
-  std::error_code err;
-  const std::uintmax_t size = std::filesystem::file_size(path, err);
-  if (err) throw AssetError(file + ": cannot read its size");
-  return parseHeader(head, size, file);
+  return parseHeader(head, sizeOf(path, file), file);
 }
 
 std::vector<SurfacePtr> PageFile::decode(std::string_view wholeFile, const std::string& file, int threads,
@@ -110,7 +142,7 @@ std::vector<SurfacePtr> PageFile::decode(std::string_view wholeFile, const std::
   const PageFile page = parse(wholeFile, file);
   // Every level's room is made here: the helpers only fill it.
   std::vector<SurfacePtr> levels;
-  for (int i = 0, w = page.width, h = page.height; i < page.levels; ++i, w = halved(w), h = halved(h)) {
+  for (const auto& [w, h] : levelSizes(page)) {
     levels.emplace_back(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!levels.back()) throw AssetError(file + ": cannot allocate its pixels: " + SDL_GetError());
   }
@@ -120,24 +152,14 @@ std::vector<SurfacePtr> PageFile::decode(std::string_view wholeFile, const std::
   std::mutex failing;
   std::exception_ptr failure;
   const auto work = [&] {
-    const std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    const DCtxPtr dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
     for (std::size_t i; (i = next.fetch_add(1)) < bands.size();) {
       try {
         const Band& b = bands[i];
         SDL_Surface& level = *levels[static_cast<std::size_t>(b.level)];
-        const std::string name = ": level " + std::to_string(b.level);
-        if (!dctx) throw AssetError(file + name + ": no room to decompress it");
         // Rows are packed: an RGBA32 surface's pitch is its width times four.
-        const std::size_t want = static_cast<std::size_t>(level.pitch) * static_cast<std::size_t>(b.rows);
-        const char* frame = wholeFile.data() + b.at;
-        if (ZSTD_getFrameContentSize(frame, b.bytes) != want)
-          throw AssetError(file + name + " is not " + std::to_string(level.w) + "x" +
-                           std::to_string(level.h));
         auto* rows = static_cast<char*>(level.pixels) + static_cast<std::size_t>(b.firstRow) * level.pitch;
-        const std::size_t got = ZSTD_decompressDCtx(dctx.get(), rows, want, frame, b.bytes);
-        if (ZSTD_isError(got) || got != want)
-          throw AssetError(file + name + " is damaged" +
-                           (ZSTD_isError(got) ? std::string(": ") + ZSTD_getErrorName(got) : std::string()));
+        decompressBand(dctx.get(), wholeFile, b, level.w, level.h, rows, file);
         if (eachBand) eachBand(&level, b.firstRow, b.rows);
       } catch (...) {
         const std::lock_guard lock(failing);
@@ -162,11 +184,34 @@ std::vector<SurfacePtr> PageFile::decode(std::string_view wholeFile, const std::
 
 std::vector<SurfacePtr> PageFile::load(const std::filesystem::path& path, const std::string& file,
                                        int threads, const BandDone& eachBand) {
+  return decode(readAll(path, file), file, threads, eachBand);
+}
+
+std::string PageFile::readAll(const std::filesystem::path& path, const std::string& file) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw AssetError(file + ": cannot open");
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw AssetError(file + ": cannot read");
-  return decode(bytes, file, threads, eachBand);
+  const std::uintmax_t size = sizeOf(path, file);
+  // Sized once: a page read by growing would briefly hold it twice.
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) throw AssetError(file + ": cannot read");
+  return bytes;
+}
+
+void PageFile::stream(std::string_view wholeFile, const std::string& file, int firstLevel, int lastLevel,
+                      const BandSink& sink) const {
+  const DCtxPtr dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
+  std::vector<std::uint8_t> room;
+  const std::vector<std::pair<int, int>> sizes = levelSizes(*this);
+  for (const Band& b : bandsOf(*this)) {
+    if (b.level < firstLevel || b.level > lastLevel) continue;
+    const auto [w, h] = sizes[static_cast<std::size_t>(b.level)];
+    // The first band is the widest and tallest: the room is made once.
+    room.resize(std::max(room.size(),
+                         std::size_t{4} * static_cast<std::size_t>(w) * static_cast<std::size_t>(b.rows)));
+    decompressBand(dctx.get(), wholeFile, b, w, h, room.data(), file);
+    sink({b.level, w, h, b.firstRow, b.rows, room.data()});
+  }
 }
 
 void PageFile::write(const std::filesystem::path& path, const std::vector<const SDL_Surface*>& levels,

@@ -49,6 +49,15 @@ struct PageFile {
   // them, while they are still in its cache.
   using BandDone = std::function<void(SDL_Surface* level, int firstRow, int rows)>;
 
+  // The packed RGBA32 rows of one band just decoded, of a level of that
+  // size; their room is used again for the next band.
+  struct DecodedBand {
+    int level = 0, width = 0, height = 0;
+    int firstRow = 0, rows = 0;
+    std::uint8_t* pixels = nullptr;
+  };
+  using BandSink = std::function<void(const DecodedBand&)>;
+
   // Every level's pixels from a whole file, straight alpha (unless
   // `eachBand` changes them), its bands decoded on up to `threads` threads
   // at once: this one and helpers that make no SDL call.
@@ -56,6 +65,16 @@ struct PageFile {
                                         const BandDone& eachBand = {});
   static std::vector<SurfacePtr> load(const std::filesystem::path& path, const std::string& file,
                                       int threads = 1, const BandDone& eachBand = {});
+
+  // The bands of levels `firstLevel` to `lastLevel` (those the page has) of
+  // the whole file this header was parsed from, decoded one at a time in
+  // file order into the room of one band: the page can go to the GPU band
+  // by band without its whole pixels ever on the CPU. Throws AssetError as
+  // decode() does, perhaps after some bands were handed on.
+  void stream(std::string_view wholeFile, const std::string& file, int firstLevel, int lastLevel,
+              const BandSink& sink) const;
+  // A whole file's bytes, read in one go.
+  static std::string readAll(const std::filesystem::path& path, const std::string& file);
 
   // Writes `levels` (RGBA32 straight alpha, each the one before halved)
   // to `path`, through a temporary file renamed into place.

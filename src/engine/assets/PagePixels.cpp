@@ -40,19 +40,22 @@ SurfacePtr newRgba(int w, int h) {
 
 }  // namespace
 
-void premultiplyRows(SDL_Surface* s, int firstRow, int rows) {
-  for (int y = firstRow; y < firstRow + rows; ++y) {
-    uint8_t* __restrict p = row(s, y);
-    for (int x = 0; x < s->w; ++x, p += 4) {
-      // c·a/255 rounded to nearest, exact for every byte pair, without the
-      // division: (t + t/256) / 256 with t = c·a + 128.
-      const unsigned a = p[3];
-      const unsigned r = p[0] * a + 128, g = p[1] * a + 128, b = p[2] * a + 128;
-      p[0] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
-      p[1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
-      p[2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
-    }
+void premultiplyPixels(uint8_t* pixels, std::size_t count) {
+  uint8_t* __restrict p = pixels;
+  for (std::size_t i = 0; i < count; ++i, p += 4) {
+    // c·a/255 rounded to nearest, exact for every byte pair, without the
+    // division: (t + t/256) / 256 with t = c·a + 128.
+    const unsigned a = p[3];
+    const unsigned r = p[0] * a + 128, g = p[1] * a + 128, b = p[2] * a + 128;
+    p[0] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
+    p[1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
+    p[2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
   }
+}
+
+void premultiplyRows(SDL_Surface* s, int firstRow, int rows) {
+  for (int y = firstRow; y < firstRow + rows; ++y)
+    premultiplyPixels(row(s, y), static_cast<std::size_t>(s->w));
 }
 
 void premultiply(SDL_Surface* s) { premultiplyRows(s, 0, s->h); }
@@ -64,33 +67,35 @@ SurfacePtr preparePixels(SDL_Surface* src, AlphaMode mode) {
   return out;
 }
 
+void halveRows(const uint8_t* r0, const uint8_t* r1, int width, uint8_t* o, AlphaMode mode) {
+  const int w = std::max(1, (width + 1) / 2);
+  for (int x = 0; x < w; ++x, o += 4) {
+    const int x0 = std::min(2 * x, width - 1) * 4, x1 = std::min(2 * x + 1, width - 1) * 4;
+    const uint8_t* px[4] = {r0 + x0, r0 + x1, r1 + x0, r1 + x1};
+    unsigned alpha = 0;
+    for (const uint8_t* p : px) alpha += p[3];
+    for (int c = 0; c < 3; ++c) {
+      unsigned sum = 0;
+      if (mode == AlphaMode::Premultiplied) {
+        for (const uint8_t* p : px) sum += p[c];
+        o[c] = static_cast<uint8_t>((sum + 2) / 4);
+      } else {
+        // Straight colours weighted by coverage, so transparent neighbours
+        // do not darken an edge.
+        for (const uint8_t* p : px) sum += p[c] * p[3];
+        o[c] = alpha ? static_cast<uint8_t>((sum + alpha / 2) / alpha) : 0;
+      }
+    }
+    o[3] = static_cast<uint8_t>((alpha + 2) / 4);
+  }
+}
+
 SurfacePtr halvePixels(const SDL_Surface* src, AlphaMode mode) {
   const int w = std::max(1, (src->w + 1) / 2), h = std::max(1, (src->h + 1) / 2);
   SurfacePtr out = newRgba(w, h);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* r0 = row(src, std::min(2 * y, src->h - 1));
-    const uint8_t* r1 = row(src, std::min(2 * y + 1, src->h - 1));
-    uint8_t* o = row(out.get(), y);
-    for (int x = 0; x < w; ++x, o += 4) {
-      const int x0 = std::min(2 * x, src->w - 1) * 4, x1 = std::min(2 * x + 1, src->w - 1) * 4;
-      const uint8_t* px[4] = {r0 + x0, r0 + x1, r1 + x0, r1 + x1};
-      unsigned alpha = 0;
-      for (const uint8_t* p : px) alpha += p[3];
-      for (int c = 0; c < 3; ++c) {
-        unsigned sum = 0;
-        if (mode == AlphaMode::Premultiplied) {
-          for (const uint8_t* p : px) sum += p[c];
-          o[c] = static_cast<uint8_t>((sum + 2) / 4);
-        } else {
-          // Straight colours weighted by coverage, so transparent neighbours
-          // do not darken an edge.
-          for (const uint8_t* p : px) sum += p[c] * p[3];
-          o[c] = alpha ? static_cast<uint8_t>((sum + alpha / 2) / alpha) : 0;
-        }
-      }
-      o[3] = static_cast<uint8_t>((alpha + 2) / 4);
-    }
-  }
+  for (int y = 0; y < h; ++y)
+    halveRows(row(src, std::min(2 * y, src->h - 1)), row(src, std::min(2 * y + 1, src->h - 1)), src->w,
+              row(out.get(), y), mode);
   return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,10 +38,15 @@ SurfacePtr preparePixels(SDL_Surface* src, AlphaMode mode);
 // it from `firstRow`.
 void premultiply(SDL_Surface* s);
 void premultiplyRows(SDL_Surface* s, int firstRow, int rows);
+// The same over `count` packed RGBA32 pixels.
+void premultiplyPixels(uint8_t* pixels, std::size_t count);
 
 // A half-size copy (rounded up) of an RGBA32 surface in the given mode, each
 // pixel the coverage-weighted average of a 2x2 block.
 SurfacePtr halvePixels(const SDL_Surface* src, AlphaMode mode);
+// One row of that copy, from the two rows `r0` and `r1` (the same row at
+// an odd bottom edge) of a packed RGBA32 picture `width` wide.
+void halveRows(const uint8_t* r0, const uint8_t* r1, int width, uint8_t* out, AlphaMode mode);
 
 // Reads a page file (with its baked levels) or a PNG into RGBA32 pixels in
 // `mode`; `file` names it in the AssetError thrown when it cannot be read.

@@ -69,6 +69,26 @@ std::vector<SurfacePtr> TexturePage::takeLevels(AlphaMode mode) {
   return std::exchange(pixels_.levels, {});
 }
 
+bool TexturePage::streams() const {
+  std::lock_guard lock(mutex_);
+  return !path_.empty() && PageFile::names(path_) && !pixels_.surface && !ahead_.valid();
+}
+
+void TexturePage::streamLevels(AlphaMode mode, int firstLevel, int lastLevel,
+                               const PageFile::BandSink& sink) {
+  std::lock_guard lock(mutex_);
+  const std::string bytes = PageFile::readAll(path_, file);
+  const PageFile page = PageFile::parse(bytes, file);
+  if (page.width != width_ || page.height != height_)
+    throw AssetError(file + ": changed size since it was loaded");
+  page.stream(bytes, file, firstLevel, lastLevel, [&](const PageFile::DecodedBand& band) {
+    if (mode == AlphaMode::Premultiplied)
+      premultiplyPixels(band.pixels,
+                        static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.rows));
+    sink(band);
+  });
+}
+
 void TexturePage::releasePixels() {
   std::lock_guard lock(mutex_);
   settleAhead();

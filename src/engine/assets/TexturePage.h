@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/PageFile.h"
 #include "engine/assets/PagePixels.h"
 
 namespace engine {
@@ -48,6 +49,13 @@ class TexturePage {
   // The half-size levels baked under the pixels in `mode`, largest first,
   // handed over once; none when the page has none.
   std::vector<SurfacePtr> takeLevels(AlphaMode mode);
+  // Whether its pixels can come band by band from its file, rather than
+  // whole: a page of a page file whose pixels are not held or coming.
+  bool streams() const;
+  // The bands of levels `firstLevel` to `lastLevel` of its file in `mode`,
+  // one at a time, for a renderer to fill its textures from; nothing stays
+  // on the CPU. Throws AssetError naming the file.
+  void streamLevels(AlphaMode mode, int firstLevel, int lastLevel, const PageFile::BandSink& sink);
   // Lets the decoded pixels go, unless the page was made in code.
   void releasePixels();
   bool holdsPixels() const;

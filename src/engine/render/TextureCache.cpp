@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/assets/Texture.h"
 #include "engine/render/RenderError.h"
@@ -39,18 +41,69 @@ void TextureCache::makeRoom(const std::shared_ptr<TexturePage>& p) {
   }
 }
 
-SDL_Texture* TextureCache::uploadLevel(Page& page, size_t level, const SDL_Surface* s, bool smoothing) {
+SDL_Texture* TextureCache::roomFor(Page& page, size_t level, int w, int h, bool smoothing) {
   if (smoothing && level < page.room.size() && page.room[level]) {
     SDL_Texture* t = std::exchange(page.room[level], nullptr);
-    int w = 0, h = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    if (w == s->w && h == s->h) {
-      update(t, s, {0, 0, w, h});
-      return t;
-    }
+    int roomW = 0, roomH = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &roomW, &roomH);
+    if (roomW == w && roomH == h) return t;
     SDL_DestroyTexture(t);
   }
-  return upload(s, smoothing);
+  return create(w, h, smoothing);
+}
+
+SDL_Texture* TextureCache::uploadLevel(Page& page, size_t level, const SDL_Surface* s, bool smoothing) {
+  SDL_Texture* t = roomFor(page, level, s->w, s->h, smoothing);
+  update(t, s, {0, 0, s->w, s->h});
+  return t;
+}
+
+void TextureCache::streamLevels(Page& page, TexturePage& source, int firstLevel, bool smoothing) {
+  const size_t levelsBefore = page.levels.size();
+  const int last = firstLevel == 0 && levelsBefore > 1 ? 0 : std::min(source.levels() - 1, kMaxLevel);
+  SDL_Texture* into = nullptr;
+  SurfacePtr smallest;
+  try {
+    source.streamLevels(mode_, firstLevel, last, [&](const PageFile::DecodedBand& band) {
+      if (band.firstRow == 0) {
+        if (band.level == 0) {
+          into = roomFor(page, 0, band.width, band.height, smoothing);
+          (smoothing ? page.levels[0].smooth : page.levels[0].sharp) = into;
+        } else {
+          into = roomFor(page, page.levels.size(), band.width, band.height, true);
+          Level next;
+          next.w = band.width;
+          next.h = band.height;
+          next.smooth = into;
+          page.levels.push_back(std::move(next));
+        }
+        ++stats_.uploads;
+        // Only the smallest stays on the CPU, to build any smaller level from.
+        if (band.level == last && band.level > 0) {
+          smallest.reset(
+              SDL_CreateRGBSurfaceWithFormat(0, band.width, band.height, 32, SDL_PIXELFORMAT_RGBA32));
+          if (!smallest) throw RenderError(std::string("cannot allocate a surface: ") + SDL_GetError());
+        }
+      }
+      const size_t pitch = static_cast<size_t>(band.width) * 4;
+      const SDL_Rect rows{0, band.firstRow, band.width, band.rows};
+      SDL_UpdateTexture(into, &rows, band.pixels, static_cast<int>(pitch));
+      if (smallest)
+        std::memcpy(static_cast<uint8_t*>(smallest->pixels) + static_cast<size_t>(band.firstRow) * pitch,
+                    band.pixels, pitch * static_cast<size_t>(band.rows));
+    });
+  } catch (...) {
+    // Half-filled textures are not drawn: the next draw reads the file again.
+    SDL_Texture*& zero = smoothing ? page.levels[0].smooth : page.levels[0].sharp;
+    if (firstLevel == 0 && zero) SDL_DestroyTexture(std::exchange(zero, nullptr));
+    while (page.levels.size() > levelsBefore) {
+      SDL_DestroyTexture(page.levels.back().smooth);
+      page.levels.pop_back();
+    }
+    ++generation_;
+    throw;
+  }
+  if (smallest) page.levels.back().pixels = std::move(smallest);
 }
 
 void TextureCache::update(SDL_Texture* t, const SDL_Surface* s, const SDL_Rect& r) {
@@ -123,12 +176,47 @@ void TextureCache::adoptBakedLevels(Page& page, TexturePage& source) {
   for (SurfacePtr& pixels : source.takeLevels(mode_)) addUploadedLevel(page, std::move(pixels));
 }
 
+namespace {
+
+// The half-size copy of a page file's own pixels, each row made as soon as
+// both its rows are decoded (a band's last row may wait for the next band).
+SurfacePtr halvedFromBands(TexturePage& source, AlphaMode mode) {
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, (source.width() + 1) / 2),
+                                                std::max(1, (source.height() + 1) / 2), 32,
+                                                SDL_PIXELFORMAT_RGBA32));
+  if (!out) throw RenderError(std::string("cannot allocate a surface: ") + SDL_GetError());
+  std::vector<uint8_t> waiting;  // an even row whose pair is in the next band
+  source.streamLevels(mode, 0, 0, [&](const PageFile::DecodedBand& band) {
+    const size_t pitch = static_cast<size_t>(band.width) * 4;
+    for (int y = band.firstRow; y < band.firstRow + band.rows; ++y) {
+      const uint8_t* r = band.pixels + static_cast<size_t>(y - band.firstRow) * pitch;
+      if (y % 2 == 0 && y + 1 < band.height) {
+        if (y + 1 == band.firstRow + band.rows) waiting.assign(r, r + pitch);
+        continue;
+      }
+      const uint8_t* upper = y % 2 == 0 ? r : y > band.firstRow ? r - pitch : waiting.data();
+      halveRows(upper, r, band.width,
+                static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y / 2) * out->pitch, mode);
+    }
+  });
+  return out;
+}
+
+}  // namespace
+
 void TextureCache::buildLevels(Page& page, int level) {
   const std::shared_ptr<TexturePage> source = page.alive.lock();
-  // Decoded here only to be halved: let go once the levels are made, or a
-  // page whose first level is on the GPU holds its whole picture again.
-  const bool decodedHere = page.levels.size() == 1 && !source->holdsPixels();
-  if (page.levels.size() == 1) {
+  bool decodedHere = false;
+  if (page.levels.size() == 1 && source->levels() > 1 && source->streams()) {
+    // The baked levels alone: the page's own bands are not even decoded.
+    streamLevels(page, *source, 1, true);
+  } else if (page.levels.size() == 1 && source->streams()) {
+    // Halved as its bands come: the page itself is never whole on the CPU.
+    addUploadedLevel(page, halvedFromBands(*source, mode_));
+  } else if (page.levels.size() == 1) {
+    // Decoded here only to be halved: let go once the levels are made, or a
+    // page whose first level is on the GPU holds its whole picture again.
+    decodedHere = !source->holdsPixels();
     source->pixels(mode_);
     adoptBakedLevels(page, *source);
   }
@@ -166,6 +254,10 @@ SDL_Texture* TextureCache::textureFor(Page& page, int level, bool smoothing) {
   }
   // Level 0, from the page's own pixels, with the levels baked under them.
   const std::shared_ptr<TexturePage> source = page.alive.lock();
+  if (source->streams()) {
+    streamLevels(page, *source, 0, smoothing);
+    return smoothing ? page.levels[0].smooth : page.levels[0].sharp;
+  }
   SDL_Texture* uploaded = uploadLevel(page, 0, &source->pixels(mode_), smoothing);
   t = uploaded;
   if (page.levels.size() == 1) adoptBakedLevels(page, *source);

@@ -28,7 +28,8 @@ SDL_FRect whiteUv(const SDL_Rect& block, int textureW, int textureH);
 // rectangles. Everything can be dropped and is uploaded again on demand
 // (after a lost device). A page's decoded pixels are let go once uploaded,
 // with the half-size levels baked under them; a page baked without them
-// has them made when first drawn at half size or less.
+// has them made when first drawn at half size or less. A page file not
+// decoded ahead goes to the GPU band by band, never whole on the CPU.
 class TextureCache {
  public:
   static constexpr int kMaxLevel = 6;
@@ -98,8 +99,14 @@ class TextureCache {
   Page& pageFor(const std::shared_ptr<TexturePage>& p);
   SDL_Texture* textureFor(Page& page, int level, bool smoothing);
   SDL_Texture* create(int w, int h, bool smoothing);
+  // The room made ahead for level `level` of a page, if it has that size,
+  // or a new texture.
+  SDL_Texture* roomFor(Page& page, size_t level, int w, int h, bool smoothing);
   // Uploads level `level` of a page into its room, if made, or a new texture.
   SDL_Texture* uploadLevel(Page& page, size_t level, const SDL_Surface* s, bool smoothing);
+  // Fills the textures of levels `firstLevel` on (level 0 alone when the
+  // levels under it are in already) band by band from the page's file.
+  void streamLevels(Page& page, TexturePage& source, int firstLevel, bool smoothing);
   int levelFor(Page& page, double pixelsPerTexel);
   void adoptBakedLevels(Page& page, TexturePage& source);
   void buildLevels(Page& page, int level);

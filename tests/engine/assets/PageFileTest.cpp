@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <utility>
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetLoader.h"
@@ -92,6 +93,33 @@ TEST_F(PageFileTest, LevelsComeBackAsWrittenBandByBand) {
   EXPECT_FALSE(fs::exists(dir_ / "page0.page.tmp"));
 }
 
+// Streamed, the bands of the levels asked for come in file order, each
+// row as written, and no other level's.
+TEST_F(PageFileTest, StreamedBandsComeInOrderForTheLevelsAsked) {
+  const std::string bytes = PageFile::readAll(dir_ / "page0.page", "page0.page");
+  EXPECT_EQ(bytes, bytesOf(dir_ / "page0.page"));
+  for (const auto& [first, last] : {std::pair{0, 2}, std::pair{1, 2}, std::pair{0, 0}, std::pair{2, 9}}) {
+    std::vector<std::pair<int, int>> seen;  // level, row
+    PageFile::parse(bytes, "page0.page")
+        .stream(bytes, "page0.page", first, last, [&](const PageFile::DecodedBand& b) {
+          const SDL_Surface& level = *levels_[static_cast<size_t>(b.level)];
+          ASSERT_EQ(b.width, level.w);
+          ASSERT_EQ(b.height, level.h);
+          for (int y = b.firstRow; y < b.firstRow + b.rows; ++y) {
+            seen.emplace_back(b.level, y);
+            EXPECT_EQ(std::memcmp(b.pixels + (y - b.firstRow) * b.width * 4,
+                                  static_cast<const uint8_t*>(level.pixels) + y * level.pitch, b.width * 4),
+                      0)
+                << "level " << b.level << " row " << y;
+          }
+        });
+    std::vector<std::pair<int, int>> each;
+    for (int l = first; l <= std::min(last, 2); ++l)
+      for (int y = 0; y < levels_[static_cast<size_t>(l)]->h; ++y) each.emplace_back(l, y);
+    EXPECT_EQ(seen, each) << first << " to " << last;
+  }
+}
+
 // The loader takes its size from the header and hands the baked levels,
 // premultiplied like the page, to whoever draws it.
 TEST_F(PageFileTest, LoaderDecodesPageWithItsLevels) {
@@ -129,10 +157,16 @@ TEST_P(DamagedPage, IsRefusedNamingTheFile) {
   std::string bytes = bytesOf(dir_ / "page0.page");
   GetParam().apply(bytes);
   std::ofstream(dir_ / "page0.page", std::ios::binary | std::ios::trunc) << bytes;
-  for (int threads : {1, 4}) {
+  // Decoded whole on one thread or several, or streamed band by band.
+  for (int threads : {1, 4, 0}) {
     try {
       PageFile::read(dir_ / "page0.page", "lib/page0.page");
-      PageFile::load(dir_ / "page0.page", "lib/page0.page", threads);
+      if (threads) {
+        PageFile::load(dir_ / "page0.page", "lib/page0.page", threads);
+      } else {
+        const std::string whole = PageFile::readAll(dir_ / "page0.page", "lib/page0.page");
+        PageFile::parse(whole, "lib/page0.page").stream(whole, "lib/page0.page", 0, 2, [](const auto&) {});
+      }
       FAIL() << "accepted";
     } catch (const AssetError& e) {
       const std::string what = e.what();
