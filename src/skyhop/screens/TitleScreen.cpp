@@ -14,6 +14,7 @@
 #include "skyhop/screens/parts/meters/MeterNow.h"
 #include "skyhop/screens/parts/meters/NumberText.h"
 #include "skyhop/utils/AdManager.h"
+#include "skyhop/utils/SkyPicture.h"
 #include "skyhop/utils/SpriteManager.h"
 
 namespace skyhop {
@@ -94,9 +95,8 @@ TitleScreen::Rank TitleScreen::rankFor(double r) {
 TitleScreen::TitleScreen(GameManager& gm) : gm(gm) {
   const SpriteManager& sprites = *gm.spriteManager;
 
-  backdrop = sprites.fetchImage("Sky");
-  backdrop->scaleX = kW / backdrop->textureWidth();
-  backdrop->scaleY = kH / backdrop->textureHeight();
+  backdrop = skyPicture(sprites);
+  stretchSky(*backdrop, kW, kH);
   addChild(backdrop);
 
   addChild(picture(sprites, "logo", kLogoScale));

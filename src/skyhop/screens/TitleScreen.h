@@ -68,7 +68,7 @@ class TitleScreen : public engine::Node {
 
   GameManager& gm;
 
-  std::shared_ptr<engine::Image> backdrop;
+  engine::NodePtr backdrop;
   std::shared_ptr<MeterNow> scoreMeter;
   std::shared_ptr<engine::Node> stats;
   std::shared_ptr<engine::TextField> maxHeightValue, maxSpeedValue, durationValue;

@@ -6,6 +6,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
 #include "skyhop/Units.h"
+#include "skyhop/utils/SkyPicture.h"
 #include "skyhop/utils/SpriteManager.h"
 
 namespace skyhop::houseadart {
@@ -58,9 +59,8 @@ engine::NodePtr framed(engine::NodePtr content, double w, double h, double borde
 
 // The sky stretched over a box, inside the frame.
 engine::NodePtr framedSky(const SpriteManager& sprites, double w, double h, double border) {
-  auto sky = sprites.fetchImage("Sky");
-  sky->scaleX = (w - 2 * border) / sky->textureWidth();
-  sky->scaleY = (h - 2 * border) / sky->textureHeight();
+  auto sky = skyPicture(sprites);
+  stretchSky(*sky, w - 2 * border, h - 2 * border);
   return framed(sky, w, h, border);
 }
 

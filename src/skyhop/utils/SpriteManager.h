@@ -20,9 +20,9 @@ class SpriteManager {
  public:
   // Every texture key the game fetches, grouped by the first class that uses
   // it. The baked asset set must hold all of them (checked when loading ends).
-  static constexpr std::array<std::string_view, 81> kTextureKeys = {
+  static constexpr std::array<std::string_view, 82> kTextureKeys = {
       // TitleScreen
-      "howto_high", "Sky", "logo", "orbin_logo", "tamboalogo", "btn_play_grijs", "btn_play_down",
+      "howto_high", "Sky", "Cloud", "logo", "orbin_logo", "tamboalogo", "btn_play_grijs", "btn_play_down",
       "btn_play_wit",
       // LaunchControl
       "launcher_fill", "launcher_scale", "launcher_arrow", "launcher_press", "launcher_release",

@@ -58,7 +58,7 @@ std::vector<double>* BuiltData::reports_ = nullptr;
 
 TEST_F(BuiltData, EveryKeyResolves) {
   const auto names = lookupNames();
-  ASSERT_EQ(names.size(), 81u);
+  ASSERT_EQ(names.size(), 82u);
   EXPECT_NO_THROW(loader_->require(names));
   for (const auto& name : names) {
     auto tex = loader_->texture(name);

@@ -5,12 +5,13 @@
 #include "skyhop/screens/parts/background/Back_Rail.h"
 #include "skyhop/screens/parts/background/Back_Trees.h"
 #include "skyhop/screens/parts/background/TileStrip.h"
+#include "skyhop/utils/SkyPicture.h"
 #include "skyhop/utils/SpriteManager.h"
 
 namespace skyhop {
 
 Background::Background(SpriteManager& spriteManager) {
-  back_Sky = holderOf(spriteManager.fetchImage("Sky"));
+  back_Sky = skyPicture(spriteManager);
   back_Sky->setScale(2);
   back_Sun = holderOf(spriteManager.fetchImage("Sun"));
   back_Sun->x = 525;
