@@ -228,7 +228,9 @@ class WebEdition(unittest.TestCase):
         time.sleep(0.6)
         self.touch("touchEnd")
         launch = self.wait_event("launch", 5, gauge["f"])
-        self.assertGreater(launch["power"], 0)
+        # The fill rises and falls every 667 ms: a release just as it empties
+        # launches at 0, as a player's would.
+        self.assertTrue(0 <= launch["power"] <= 100, launch)
         # A weak launch may stop short of the first character.
         s = self.wait_for(lambda s: any(e["type"] in ("hit", "gameOver") and e["f"] > launch["f"] for e in s["events"]),
                           "a hit or the end of the flight", 120)
