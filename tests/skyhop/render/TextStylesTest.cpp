@@ -17,7 +17,14 @@
 namespace skyhop::test {
 namespace {
 
-class TextStyles : public testing::TestWithParam<ScreenSize> {};
+// The game at a window's size, its first frame drawn.
+class TextStyles : public testing::TestWithParam<ScreenSize> {
+ protected:
+  TextStyles() : renderer(GetParam().w, GetParam().h), game(GetParam()) { renderer.render(stage()); }
+  const engine::Stage& stage() { return game.h.host.stage(); }
+  engine::HeadlessRenderer renderer;
+  Game game;
+};
 
 // Every text field under `root`, shown or not, drawn `scale` window pixels
 // to a unit of its own: the renderer made its size, with every letter it
@@ -56,10 +63,7 @@ double stageScale(const engine::Stage& stage) {
 // A field missing from the styles would make its glyphs in play.
 TEST_P(TextStyles, EveryFieldOfARoundIsMadeBeforePlay) {
   const ScreenSize size = GetParam();
-  engine::HeadlessRenderer renderer(size.w, size.h);
-  Game game(size);
-  const engine::Stage& stage = game.h.host.stage();
-  renderer.render(stage);
+  const engine::Stage& stage = this->stage();
   const engine::TextRenderer& text = renderer.renderer().text();
   int fields = 0;
   game.throughTheScreens([&](const std::string& screen) {
@@ -73,13 +77,8 @@ TEST_P(TextStyles, EveryFieldOfARoundIsMadeBeforePlay) {
 // The ad-supported edition's full-screen ad fills the window as the stage
 // does, at the end of a round: its text is made before play too.
 TEST_P(TextStyles, TheFullScreenHouseAdIsMadeBeforePlay) {
-  const ScreenSize size = GetParam();
-  engine::HeadlessRenderer renderer(size.w, size.h);
-  Game game(size);
-  const engine::Stage& stage = game.h.host.stage();
-  renderer.render(stage);
   const engine::NodePtr ad = houseadart::makeFullScreen(*game.h.app->startling().spriteManager);
-  EXPECT_EQ(expectMade(renderer.renderer().text(), *ad, stageScale(stage), "full-screen ad"), 4);
+  EXPECT_EQ(expectMade(renderer.renderer().text(), *ad, stageScale(stage()), "full-screen ad"), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TextStyles, testing::Values(ScreenSize{1280, 720}, ScreenSize{2560, 1440}),
