@@ -14,6 +14,12 @@ struct ScreenSize {
 };
 inline void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
+// The window sizes the render tests run at: the half set's and the full set's.
+inline auto windowSizes() { return testing::Values(ScreenSize{1280, 720}, ScreenSize{2560, 1440}); }
+inline std::string sizeName(const testing::TestParamInfo<ScreenSize>& info) {
+  return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+
 inline engine::InputEvent touch(engine::InputEvent::Kind kind, double x, double y) {
   engine::InputEvent e;
   e.kind = kind;

@@ -58,11 +58,7 @@ TEST_P(PictureSharpness, NoPictureIsDrawnLargerThanItWasBaked) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PictureSharpness,
-                         testing::Values(ScreenSize{1280, 720}, ScreenSize{2560, 1440}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureSharpness, windowSizes(), sizeName);
 
 }  // namespace
 }  // namespace skyhop::test

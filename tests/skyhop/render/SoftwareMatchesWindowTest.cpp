@@ -84,10 +84,7 @@ TEST_P(SoftwareMatchesWindow, OnEveryScreen) {
   game.throughTheScreens(check, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SoftwareMatchesWindow, testing::Values(Size{1280, 720}, Size{2560, 1440}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, SoftwareMatchesWindow, windowSizes(), sizeName);
 
 }  // namespace
 }  // namespace skyhop::test

@@ -81,10 +81,7 @@ TEST_P(TextStyles, TheFullScreenHouseAdIsMadeBeforePlay) {
   EXPECT_EQ(expectMade(renderer.renderer().text(), *ad, stageScale(stage()), "full-screen ad"), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TextStyles, testing::Values(ScreenSize{1280, 720}, ScreenSize{2560, 1440}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, TextStyles, windowSizes(), sizeName);
 
 }  // namespace
 }  // namespace skyhop::test
